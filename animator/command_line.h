@@ -1,0 +1,99 @@
+// The command-line convention the DOS tools share: options after "-" or "/",
+// option files after "@", file names, read from left to right. Each tool
+// brings its own option table and usage text.
+#pragma once
+
+#include "platform/dos/io_result.h"
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::cli {
+
+/// Showing the usage text always ends a tool with this code.
+inline constexpr int kUsageExitCode = 1;
+
+/// What a tool decides about one option or file name.
+struct Verdict {
+    enum class Kind {
+        Accept,     ///< go on with the next parameter
+        ShowUsage,  ///< write message (if any), then the usage text; exit code 1
+        Stop,       ///< write message and end with exitCode
+    };
+    Kind kind = Kind::Accept;
+    /// Lines written before the usage text, or the whole output of a stop;
+    /// each line ends with "\n".
+    std::string message;
+    int exitCode = kUsageExitCode;
+
+    static Verdict accept() { return {}; }
+    static Verdict usage(std::string messageBeforeUsage = {})
+    {
+        return {Kind::ShowUsage, std::move(messageBeforeUsage), kUsageExitCode};
+    }
+    static Verdict stop(std::string message, int exitCode) { return {Kind::Stop, std::move(message), exitCode}; }
+};
+
+/// An option letter a tool knows. letter is upper case; the option text's
+/// second character matches it in either case. The handler receives the
+/// characters from the third on.
+struct OptionRule {
+    char letter;
+    std::function<Verdict(std::string_view argument)> handle;
+};
+
+/// A tool's part of the convention.
+struct CommandLineRules {
+    std::vector<OptionRule> options;
+    /// Letters the table does not hold (as written, with their argument);
+    /// when unset they are ignored.
+    std::function<Verdict(char letter, std::string_view argument)> unknownOption;
+    /// How many file names the tool takes; one more shows the usage text.
+    int maxFileNames = 1;
+    /// Looks at each file name as it arrives (index 0 is the input); when
+    /// unset every name is accepted.
+    std::function<Verdict(std::string_view name, int index)> fileName;
+};
+
+/// The outcome of a command line: Accept with at least the input name, or
+/// what to show and the code to end with.
+struct CommandLine {
+    Verdict verdict;
+    std::vector<std::string> fileNames;
+};
+
+/// Reads the parameters (without the program name). A parameter that begins
+/// with "-" or "/" is an option, except that one beginning with "/" and
+/// holding a further "/" is a file name (an absolute path). "@name" reads the
+/// option file name, one option per line; an option file that cannot be read
+/// shows the usage text. No input name shows the usage text too.
+CommandLine parseCommandLine(std::span<const std::string> parameters, const CommandLineRules& rules);
+
+/// Handles one option text as the command line or an option file holds it:
+/// the second character is the letter; the first is not examined. A text
+/// shorter than two characters has no effect.
+Verdict handleOption(std::string_view text, const CommandLineRules& rules);
+
+/// The parameters of main() without the program name.
+std::vector<std::string> parametersOf(int argc, const char* const* argv);
+
+/// What a tool writes for a verdict that ends it: the message, followed by
+/// the usage text when the verdict shows it.
+std::string outputFor(const Verdict& verdict, std::string_view usageText);
+
+/// The lines of a text file, read as the DOS tools read text: lines end with
+/// LF or CR LF, a last line without an end counts, longer lines are cut.
+struct TextLines {
+    dos::IoResult result = dos::kIoOk;
+    std::vector<std::string> lines;
+};
+
+/// Reads at most maxLines lines of at most maxLength characters each; the
+/// rest of the file is not read. The name is looked up DOS-style.
+TextLines readTextLines(const std::string& name, std::size_t maxLines, std::size_t maxLength = 255);
+
+}  // namespace orvex::cli

@@ -1,0 +1,147 @@
+// Tests of the shared command-line convention and of text-file reading, with
+// a small tool that knows H (usage) and W (needs "+" or "-") and takes two names.
+#include "animator/command_line.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvex::cli {
+namespace {
+
+const std::string kFixtures = ORVEX_FIXTURES "/animator/options/";
+
+struct SampleTool {
+    std::string log;  // what the handlers saw, in order
+    CommandLineRules rules;
+
+    SampleTool()
+    {
+        rules.options = {
+            {'H', [](std::string_view) { return Verdict::usage(); }},
+            {'W', [this](std::string_view argument) {
+                 if (argument.empty() || (argument[0] != '+' && argument[0] != '-')) return Verdict::usage();
+                 log += "W" + std::string(argument.substr(0, 1)) + " ";
+                 return Verdict::accept();
+             }},
+        };
+        rules.unknownOption = [this](char letter, std::string_view argument) {
+            log += std::string("?") + letter + std::string(argument) + " ";
+            return letter == 'x' || letter == 'X' ? Verdict::usage("parameter error\n\n") : Verdict::accept();
+        };
+        rules.maxFileNames = 2;
+    }
+};
+
+TEST(CommandLine, Convention)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> parameters;
+        Verdict::Kind kind;
+        std::vector<std::string> files;
+        const char* log;
+    } kCases[] = {
+        {"no parameters", {}, Verdict::Kind::ShowUsage, {}, ""},
+        {"options but no name", {"/W+"}, Verdict::Kind::ShowUsage, {}, "W+ "},
+        {"one name", {"demo"}, Verdict::Kind::Accept, {"demo"}, ""},
+        {"two names", {"in", "out"}, Verdict::Kind::Accept, {"in", "out"}, ""},
+        {"a name too many", {"a", "b", "c"}, Verdict::Kind::ShowUsage, {"a", "b"}, ""},
+        {"options anywhere", {"/w-", "in", "-W+", "out", "/q1"}, Verdict::Kind::Accept, {"in", "out"}, "W- W+ ?q1 "},
+        {"small letter", {"/h", "in"}, Verdict::Kind::ShowUsage, {}, ""},
+        {"dash for slash", {"in", "-H"}, Verdict::Kind::ShowUsage, {"in"}, ""},
+        {"bad argument", {"/Wx", "in"}, Verdict::Kind::ShowUsage, {}, ""},
+        {"left to right: usage before later names", {"/H", "a", "b", "c"}, Verdict::Kind::ShowUsage, {}, ""},
+        {"lone slash has no letter", {"/", "in"}, Verdict::Kind::Accept, {"in"}, ""},
+        {"absolute path is a name", {"/home/user/demo.m3d"}, Verdict::Kind::Accept, {"/home/user/demo.m3d"}, ""},
+        {"slash option with argument", {"/X/"}, Verdict::Kind::Accept, {"/X/"}, ""},
+        {"dash with slashes stays an option", {"-q/a/b", "in"}, Verdict::Kind::Accept, {"in"}, "?q/a/b "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SampleTool tool;
+        const CommandLine result = parseCommandLine(c.parameters, tool.rules);
+        EXPECT_EQ(result.verdict.kind, c.kind);
+        EXPECT_EQ(result.fileNames, c.files);
+        EXPECT_EQ(tool.log, c.log);
+    }
+}
+
+TEST(CommandLine, OptionFiles)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> parameters;
+        Verdict::Kind kind;
+        const char* message;
+        const char* log;
+    } kCases[] = {
+        {"usage option in a file", {"@" + kFixtures + "help.opt", "in"}, Verdict::Kind::ShowUsage, "", ""},
+        {"CR LF line with a bad letter", {"in", "@" + kFixtures + "bad_crlf.opt"}, Verdict::Kind::ShowUsage,
+         "parameter error\n\n", "?x "},
+        {"empty and short lines do nothing", {"@" + kFixtures + "harmless.opt", "in"}, Verdict::Kind::Accept, "",
+         "?Q "},
+        {"a name in a file is an option", {"@" + kFixtures + "filename.opt", "in"}, Verdict::Kind::Accept, "",
+         "?emo.m3d "},
+        {"missing option file", {"@" + kFixtures + "none.opt", "in"}, Verdict::Kind::ShowUsage, "", ""},
+        {"option file that is a directory", {"@" + kFixtures, "in"}, Verdict::Kind::ShowUsage, "", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SampleTool tool;
+        const CommandLine result = parseCommandLine(c.parameters, tool.rules);
+        EXPECT_EQ(result.verdict.kind, c.kind);
+        EXPECT_EQ(result.verdict.message, c.message);
+        EXPECT_EQ(tool.log, c.log);
+    }
+}
+
+TEST(CommandLine, FileNameCheckAndStop)
+{
+    SampleTool tool;
+    tool.rules.fileName = [](std::string_view name, int index) {
+        return index == 1 && name.find('.') != std::string_view::npos ? Verdict::stop("no extension\n", 40)
+                                                                       : Verdict::accept();
+    };
+    const std::vector<std::string> parameters{"in.txt", "out.x"};
+    const CommandLine result = parseCommandLine(parameters, tool.rules);
+    EXPECT_EQ(result.verdict.kind, Verdict::Kind::Stop);
+    EXPECT_EQ(result.verdict.exitCode, 40);
+    EXPECT_EQ(outputFor(result.verdict, "USAGE\n"), "no extension\n");
+    EXPECT_EQ(outputFor(Verdict::usage("error\n\n"), "USAGE\n"), "error\n\nUSAGE\n");
+}
+
+TEST(TextLines, EndsCutsAndLimits)
+{
+    test::TempDir dir;
+    const std::string longLine(300, 'a');
+    test::writeBytes(dir.file("s.txt"), [&] {
+        const std::string text = "one\r\ntwo\n\n" + longLine + "\r\n" + std::string(255, 'b') + "\r\nlast";
+        return std::vector<unsigned char>(text.begin(), text.end());
+    }());
+    const TextLines all = readTextLines(dir.file("s.txt"), 100);
+    ASSERT_EQ(all.result, 0);
+    const std::vector<std::string> expected{"one", "two", "", std::string(255, 'a'), std::string(255, 'b'), "last"};
+    EXPECT_EQ(all.lines, expected);
+
+    const TextLines firstTwo = readTextLines(dir.file("s.txt"), 2);
+    EXPECT_EQ(firstTwo.lines, (std::vector<std::string>{"one", "two"}));
+
+    EXPECT_EQ(readTextLines(dir.file("missing.txt"), 100).result, 2);
+    EXPECT_EQ(readTextLines(dir.file("nodir/missing.txt"), 100).result, 3);
+}
+
+TEST(TextLines, NameFoundRegardlessOfCase)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.file("Demo.M3D"), {'P', '\n'});
+    const TextLines text = readTextLines(dir.file("demo.m3d"), 100);
+    EXPECT_EQ(text.result, 0);
+    EXPECT_EQ(text.lines, (std::vector<std::string>{"P"}));
+}
+
+}  // namespace
+}  // namespace orvex::cli
