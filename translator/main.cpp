@@ -1,0 +1,13 @@
+// ork: translates an animation script into a Pascal program.
+#include "animator/command_line.h"
+#include "translator/ork_program.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace orvex::translator;
+    const OrkRun run = runOrk(orvex::cli::parametersOf(argc, argv), systemDate());
+    std::cout << run.console << std::flush;
+    return run.exitCode;
+}

@@ -1,0 +1,33 @@
+// The ork program short of printing: its command line, its files and its
+// messages, so that a run can be checked with a fixed date.
+#pragma once
+
+#include "generator_state.h"
+
+#include <span>
+#include <string>
+
+namespace orvex::translator {
+
+/// What ork decided from its parameters before any file is opened.
+struct OrkSettings {
+    Flavour flavour = Flavour::Dos;
+    std::string inputName;
+    /// "OrPas.pas" unless a second file name is given.
+    std::string outputName;
+};
+
+/// The end of a run: the console text, lines ended with "\n", and the exit code.
+struct OrkRun {
+    std::string console;
+    int exitCode = 0;
+};
+
+/// The usage text, ten lines.
+std::string orkUsageText();
+
+/// Translates one script file as the parameters (without the program name)
+/// say: reads the script, writes the program and reports what happened.
+OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date);
+
+}  // namespace orvex::translator

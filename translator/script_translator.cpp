@@ -1,0 +1,375 @@
+// Body translation. Unlike the interpreter, the translator reads a command's
+// letter and word operands (axis, element, file name, perspective switch,
+// variable digit) directly behind the command letter, with no blanks between;
+// the IDE's insertion dialogs write commands in this compact form.
+#include "script_translator.h"
+
+#include "expression_translator.h"
+#include "macro/scanner.h"
+#include "program_template.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace orvex::translator {
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;
+constexpr std::size_t kMaxIndent = 255;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// real -> [sign] digits [ "." digits ] [ ("E" | "e") [sign] digits ], with at
+// least one digit before or after the point.
+bool isDecimalReal(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigit(text[i]); ++i) ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t exponentStart = i;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        if (i == exponentStart) return false;
+    }
+    return i == text.size();
+}
+
+// The whole-number part of value as a 16-bit integer stores it: truncated
+// towards zero, then taken modulo 2^16, which is defined for any finite value.
+std::int16_t truncateTo16Bits(double value)
+{
+    double wrapped = std::fmod(std::trunc(value), 65536.0);
+    if (wrapped < 0) wrapped += 65536.0;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(wrapped));
+}
+
+// A Pascal string literal holds an apostrophe as two.
+std::string pascalQuoted(std::string_view text)
+{
+    std::string quoted;
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'') quoted += '\'';
+    }
+    return quoted;
+}
+
+class ScriptTranslation {
+public:
+    ScriptTranslation(GeneratorState& state, std::ostream& out) : m_state(state), m_out(out) {}
+
+    ScriptOutcome run(LineSource& lines)
+    {
+        m_state.indent = "\t";
+        m_state.loopDepth = 0;
+        m_state.currentElement = 0;
+        std::string text;
+        int lineNumber = 0;
+        while (lines.nextLine(text)) {
+            ++lineNumber;
+            m_line = text.substr(0, kMaxLineLength) + " \\";
+            if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
+            m_position = 1;
+            while (m_position <= static_cast<int>(m_line.size())) {
+                const int column = m_position;
+                const char command = m_line[static_cast<std::size_t>(m_position - 1)];
+                ++m_position;
+                if (!dispatch(command)) {
+                    m_outcome.line = lineNumber;
+                    m_outcome.column = column;
+                    return m_outcome;
+                }
+            }
+        }
+        return m_outcome;
+    }
+
+private:
+    using Command = bool (ScriptTranslation::*)();
+    struct CommandEntry {
+        std::string_view letters;
+        Command command;
+    };
+
+    static const std::array<Command, 256>& commandTable()
+    {
+        static constexpr CommandEntry kCommands[] = {
+            {" .\\", &ScriptTranslation::skip},
+            {"Ee", &ScriptTranslation::selectElement},
+            {"l", &ScriptTranslation::loadSimple},
+            {"L", &ScriptTranslation::loadComplex},
+            {"m", &ScriptTranslation::move},
+            {"r", &ScriptTranslation::rotate},
+            {"s", &ScriptTranslation::scale},
+            {"M", &ScriptTranslation::moveChild},
+            {"R", &ScriptTranslation::rotateChild},
+            {"S", &ScriptTranslation::scaleChild},
+            {"Gg", &ScriptTranslation::gotoPosition},
+            {"Zz", &ScriptTranslation::gotoOrigin},
+            {"Pp", &ScriptTranslation::paint},
+            {"Oo", &ScriptTranslation::perspective},
+            {"Ww", &ScriptTranslation::foreground},
+            {"Bb", &ScriptTranslation::background},
+            {"#", &ScriptTranslation::colour},
+            {"Vv", &ScriptTranslation::assign},
+            {">", &ScriptTranslation::openLoop},
+            {"<", &ScriptTranslation::closeLoop},
+        };
+        static const std::array<Command, 256> table = [] {
+            std::array<Command, 256> byCharacter{};
+            for (const CommandEntry& entry : kCommands) {
+                for (char letter : entry.letters) byCharacter[static_cast<unsigned char>(letter)] = entry.command;
+            }
+            return byCharacter;
+        }();
+        return table;
+    }
+
+    bool dispatch(char command)
+    {
+        const Command handler = commandTable()[static_cast<unsigned char>(command)];
+        if (handler == nullptr) return fail(ScriptStatus::UnrecognizedCommand,
+                                            std::string("unrecognized command ") + command + " .. Aborting");
+        return (this->*handler)();
+    }
+
+    bool fail(ScriptStatus status, std::string message)
+    {
+        m_outcome.status = status;
+        m_outcome.message = std::move(message);
+        return false;
+    }
+
+    bool expect(char c)
+    {
+        if (macro::expectChar(m_line, m_position, c)) return true;
+        return fail(ScriptStatus::MissingCharacter, macro::expectedCharMessage(c));
+    }
+
+    void emit(std::string_view text) { writeLine(m_out, m_state.indent + std::string(text)); }
+
+    std::string element() const { return std::to_string(m_state.currentElement); }
+    std::string object() const { return "obj[" + element() + "]"; }
+    std::string complexObject() const { return "complexObjPtr(obj[" + element() + "])"; }
+    std::string expression() { return translateExpression(m_line, m_position); }
+    char takeCharacter() { return macro::charAt(m_line, m_position++); }
+    bool windows() const { return m_state.flavour == Flavour::Windows; }
+
+    bool skip() { return true; }
+
+    bool selectElement()
+    {
+        m_state.currentElement = truncateTo16Bits(readOperandNumber(m_line, m_position));
+        return true;
+    }
+
+    // The extension is appended even to a name that already has one.
+    void emitLoad(std::string_view opening)
+    {
+        emit(std::string(opening));
+        emit("ee := " + object() + "^.load;");
+        emit("if (ee <> 0) then");
+        emit("\terror(1, ee);");
+    }
+
+    bool loadSimple()
+    {
+        const std::string name = pascalQuoted(readOperandWord(m_line, m_position));
+        emitLoad(object() + " := new(obj3dPtr, open('" + name + ".3D2', zeroPoint, maxColor));");
+        return true;
+    }
+
+    bool loadComplex()
+    {
+        const std::string name = pascalQuoted(readOperandWord(m_line, m_position));
+        emitLoad(object() + " := new(complexObjPtr, open('" + name + ".3DS', maxColor));");
+        return true;
+    }
+
+    // The axis is copied as written; only x, y and z make valid Pascal.
+    bool move()
+    {
+        const char axis = takeCharacter();
+        emit(object() + "^.move(" + axis + ", " + expression() + ");");
+        return true;
+    }
+
+    bool rotate()
+    {
+        const char axis = takeCharacter();
+        emit(object() + "^.rotate(" + axis + ", trunc(" + expression() + "));");
+        return true;
+    }
+
+    bool scale()
+    {
+        const char axis = takeCharacter();
+        emit(object() + "^.scale(" + axis + ", " + expression() + ");");
+        return true;
+    }
+
+    bool childCommand(std::string_view operation)
+    {
+        const std::string child = expression();
+        const char axis = takeCharacter();
+        const std::string amount = expression();
+        emit(complexObject() + "^." + std::string(operation) + "(" + child + ", " + axis + ", " + amount + ");");
+        return true;
+    }
+
+    bool moveChild() { return childCommand("moveChild"); }
+    bool rotateChild() { return childCommand("rotateChild"); }
+    bool scaleChild() { return childCommand("scaleChild"); }
+
+    bool gotoPosition()
+    {
+        const std::string x = expression();
+        if (!expect(',')) return false;
+        const std::string y = expression();
+        if (!expect(',')) return false;
+        const std::string z = expression();
+        emit(object() + "^.goto3DPos(trunc(" + x + "), trunc(" + y + "), trunc(" + z + "));");
+        return true;
+    }
+
+    bool gotoOrigin()
+    {
+        emit(object() + "^.goto3DPos(0, 0, 0);");
+        return true;
+    }
+
+    bool paint()
+    {
+        emit(object() + (windows() ? "^.paint(paintDC);" : "^.paint;"));
+        return true;
+    }
+
+    bool perspective()
+    {
+        emit(readOperandNumber(m_line, m_position) == 0 ? "resetPerspective;" : "setPerspective;");
+        return true;
+    }
+
+    void emitStockPen(std::string_view pen)
+    {
+        emit("selectObject(paintDC, oldPen);");
+        emit("deleteObject(myPen);");
+        emit("myPen := getStockObject(" + std::string(pen) + ");");
+        emit("selectObject(paintDC, myPen);");
+    }
+
+    bool foreground()
+    {
+        if (windows()) emitStockPen("black_pen");
+        else emit("setColor(maxColor);");
+        return true;
+    }
+
+    bool background()
+    {
+        if (windows()) emitStockPen("white_pen");
+        else emit("setColor(0);");
+        return true;
+    }
+
+    bool colour()
+    {
+        const std::string number = expression();
+        if (!windows()) {
+            emit("setColor(byte(trunc(" + number + ")));");
+            return true;
+        }
+        emit("selectObject(paintDC, oldPen);");
+        emit("deleteObject(myPen);");
+        emit("colorR := " + number + ";");
+        emit("colorL := rgb(colorTemplate[colorR, red],");
+        emit("              colorTemplate[colorR, green],");
+        emit("              colorTemplate[colorR, blue]);");
+        emit("myPen := createPen(ps_solid, 1, colorL);");
+        emit("selectObject(paintDC, myPen);");
+        return true;
+    }
+
+    bool assign()
+    {
+        const char digit = takeCharacter();
+        macro::skipBlanks(m_line, m_position);
+        if (!expect('=')) return false;
+        emit(std::string("v") + digit + " := " + expression() + ";");
+        return true;
+    }
+
+    // The counter is picked by depth: i0 for the outermost loop. Depths
+    // outside 0 to 9 give characters that are no declared counter.
+    bool openLoop()
+    {
+        const char counter = static_cast<char>('0' + m_state.loopDepth);
+        emit(std::string("for i") + counter + " := 1 to trunc(" + expression() + ") do begin");
+        m_state.loopDepth = static_cast<std::int16_t>(m_state.loopDepth + 1);
+        if (m_state.indent.size() < kMaxIndent) m_state.indent += '\t';
+        return true;
+    }
+
+    bool closeLoop()
+    {
+        m_state.loopDepth = static_cast<std::int16_t>(m_state.loopDepth - 1);
+        const int keep = m_state.loopDepth + 1;
+        m_state.indent.resize(keep > 0 ? std::min(static_cast<std::size_t>(keep), m_state.indent.size()) : 0);
+        emit("end; { loop }");
+        return true;
+    }
+
+    GeneratorState& m_state;
+    std::ostream& m_out;
+    std::string m_line;
+    int m_position = 1;
+    ScriptOutcome m_outcome;
+};
+
+}  // namespace
+
+std::string readOperandWord(std::string_view line, int& position)
+{
+    std::string word;
+    for (char c = macro::charAt(line, position); c != ' ' && c != '\\'; c = macro::charAt(line, position)) {
+        word += c;
+        ++position;
+    }
+    return word;
+}
+
+double readOperandNumber(std::string_view line, int& position)
+{
+    const std::string word = readOperandWord(line, position);
+    if (!isDecimalReal(word)) return 0.0;
+    // from_chars takes no leading "+".
+    const std::size_t skip = !word.empty() && word.front() == '+' ? 1 : 0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(word.data() + skip, word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) return 0.0;
+    return value;
+}
+
+ScriptOutcome translateScript(GeneratorState& state, LineSource& lines, std::ostream& out)
+{
+    return ScriptTranslation(state, out).run(lines);
+}
+
+ScriptOutcome generateProgram(GeneratorState& state, LineSource& lines, std::ostream& out)
+{
+    writeProgramHead(state, out);
+    ScriptOutcome outcome = translateScript(state, lines, out);
+    if (outcome.ok()) writeProgramTail(state, out);
+    return outcome;
+}
+
+}  // namespace orvex::translator

@@ -1,0 +1,50 @@
+// Translates a script's commands, line by line and character by character,
+// into the Pascal statements of the generated program's body.
+#pragma once
+
+#include "generator_state.h"
+#include "line_source.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace orvex::translator {
+
+/// How a translation ended.
+enum class ScriptStatus {
+    Complete,
+    UnrecognizedCommand,  ///< a character no command starts with
+    MissingCharacter,     ///< the "," of G or the "=" of V is missing
+};
+
+/// The end of a translation. On an error the output holds every line written
+/// before it; message is the text the user is shown, line and column (from
+/// 1) say where in the script the translation stopped.
+struct ScriptOutcome {
+    ScriptStatus status = ScriptStatus::Complete;
+    std::string message;
+    int line = 0;
+    int column = 0;
+
+    bool ok() const { return status == ScriptStatus::Complete; }
+};
+
+/// Writes the body for every line of lines: resets indent, loopDepth and
+/// currentElement, then translates command after command until the lines
+/// end or a command cannot be translated.
+ScriptOutcome translateScript(GeneratorState& state, LineSource& lines, std::ostream& out);
+
+/// Head, body and tail of one program. After an error the tail is missing,
+/// as the output then stops where the script could not be read.
+ScriptOutcome generateProgram(GeneratorState& state, LineSource& lines, std::ostream& out);
+
+/// The characters of line from the position up to, not including, the first
+/// blank or backslash; the position is left on that character.
+std::string readOperandWord(std::string_view line, int& position);
+
+/// readOperandWord converted as a decimal real (optional sign, digits,
+/// decimal point, exponent with optional sign); 0 when it does not convert.
+double readOperandNumber(std::string_view line, int& position);
+
+}  // namespace orvex::translator
