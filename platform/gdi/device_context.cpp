@@ -1,0 +1,100 @@
+// The pen device context: pens in a table keyed by handle, lines through the
+// shared rasteriser with the end point left out.
+#include "device_context.h"
+
+#include "platform/screen/line_raster.h"
+
+#include <algorithm>
+
+namespace orvex::gdi {
+namespace {
+
+constexpr PenHandle kBlackPen = 1;
+constexpr PenHandle kWhitePen = 2;
+constexpr PenHandle kFirstCreatedPen = 16;
+
+}  // namespace
+
+RgbImage::RgbImage(int width, int height, Rgb fill)
+    : m_width(std::max(width, 0)),
+      m_height(std::max(height, 0)),
+      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill)
+{
+}
+
+Rgb RgbImage::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        return {255, 255, 255};
+    }
+    return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+}
+
+void RgbImage::setPixel(int x, int y, Rgb colour)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        return;
+    }
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = colour;
+}
+
+void RgbImage::fill(Rgb colour)
+{
+    std::fill(m_pixels.begin(), m_pixels.end(), colour);
+}
+
+DeviceContext::DeviceContext(RgbImage& image)
+    : m_image(image),
+      m_pens{{kBlackPen, Rgb{0, 0, 0}}, {kWhitePen, Rgb{255, 255, 255}}},
+      m_nextPen(kFirstCreatedPen),
+      m_selected(kBlackPen)
+{
+}
+
+PenHandle DeviceContext::stockPen(StockPen pen) const
+{
+    return pen == StockPen::Black ? kBlackPen : kWhitePen;
+}
+
+PenHandle DeviceContext::createPen(Rgb colour)
+{
+    const PenHandle handle = m_nextPen++;
+    m_pens.emplace(handle, colour);
+    return handle;
+}
+
+bool DeviceContext::deletePen(PenHandle pen)
+{
+    if (pen == kBlackPen || pen == kWhitePen || pen == m_selected) {
+        return false;
+    }
+    return m_pens.erase(pen) == 1;
+}
+
+PenHandle DeviceContext::selectPen(PenHandle pen)
+{
+    if (m_pens.find(pen) == m_pens.end()) {
+        return kNoPen;
+    }
+    const PenHandle previous = m_selected;
+    m_selected = pen;
+    return previous;
+}
+
+void DeviceContext::moveTo(int x, int y)
+{
+    m_x = x;
+    m_y = y;
+}
+
+void DeviceContext::lineTo(int x, int y)
+{
+    const Rgb colour = m_pens.at(m_selected);
+    RgbImage& image = m_image;
+    screen::rasterLine(m_x, m_y, x, y, image.width(), image.height(), screen::EndPoint::LeftOut,
+                       [&](int px, int py) { image.setPixel(px, py, colour); });
+    m_x = x;
+    m_y = y;
+}
+
+}  // namespace orvex::gdi

@@ -1,0 +1,113 @@
+// The graphics layer DOS programs draw with: a 640 x 480 screen of colour
+// numbers 0..15, its start and result codes, lines, text, text mode, and the
+// keyboard. What the user sees comes from the adapter ORVEX_SCREEN chooses.
+//
+// A drawing program starts graphics once (the DOS back-end's startGraphics
+// does it for programs of the toolkit), draws with setColor, line and
+// outTextXY, calls paintDone after each object paint, waits with
+// waitForKey or readKey, and ends with closeGraph.
+#pragma once
+
+#include "frame_buffer.h"
+#include "graph_result.h"
+#include "screen_adapter.h"
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orvex::screen {
+
+class GraphicsScreen {
+public:
+    /// A screen without an adapter: initGraph takes it from ORVEX_SCREEN.
+    GraphicsScreen();
+    /// A screen that shows itself through the given adapter.
+    explicit GraphicsScreen(std::unique_ptr<ScreenAdapter> adapter);
+    GraphicsScreen(const GraphicsScreen&) = delete;
+    GraphicsScreen& operator=(const GraphicsScreen&) = delete;
+    ~GraphicsScreen();
+
+    /// Replaces the adapter; graphics must be closed.
+    void setAdapter(std::unique_ptr<ScreenAdapter> adapter);
+
+    /// Starts graphics: the screen is cleared, the colour is the highest
+    /// colour, and the result (also kept for graphResult) is 0 or a code.
+    /// Called again (graphics on, or after restoreCrtMode) it starts them
+    /// afresh, cleared.
+    int initGraph();
+    /// The result of the last operation that reports one; reading resets it to 0.
+    int graphResult();
+    /// Why the last failing start or close failed, beyond its code ("" if unknown).
+    const std::string& resultDetail() const { return m_detail; }
+
+    int getMaxColor() const { return kHighestColour; }
+    int getMaxX() const { return kScreenWidth - 1; }
+    int getMaxY() const { return kScreenHeight - 1; }
+
+    /// The drawing colour; numbers beyond 0..15 keep their low four bits.
+    void setColor(int colour);
+    int getColor() const { return m_colour; }
+
+    /// A line in the current colour, both end points drawn, clipped to the screen.
+    void line(int x1, int y1, int x2, int y2);
+    /// Text in the 8 x 8 font, top left of the first cell at (x, y), in the
+    /// current colour. The window shows it at once.
+    void outTextXY(int x, int y, std::string_view text);
+    /// Every pixel to colour 0; the window shows it at once.
+    void clearDevice();
+    /// An object has been painted: in a colour other than 0 the window shows
+    /// the picture, at most 60 times a second.
+    void paintDone();
+
+    /// Text mode: the window goes away so that what the program writes next
+    /// is read on the console. The picture is kept.
+    void restoreCrtMode();
+    /// Ends graphics; the PNG adapter writes the picture. Closing a closed
+    /// screen does nothing. 0 or a code (kept for graphResult).
+    int closeGraph();
+
+    bool graphicsOn() const { return m_state == State::Graphics; }
+    const FrameBuffer& frameBuffer() const { return m_frame; }
+
+    /// Waits until a key is waiting and leaves it there. The window shows
+    /// the final picture first; closing it counts as a key.
+    void waitForKey();
+    /// True when a key is waiting (always, when nobody can press one).
+    bool keyPressed();
+    /// Waits for a key and takes it. Keys without a character come as 0
+    /// followed by their scan code; a closed window reads as Escape (27).
+    char readKey();
+
+private:
+    enum class State { Closed, Graphics, TextMode };
+
+    void present();
+    void pollInput(std::chrono::milliseconds wait);
+    void checkInterrupt();
+    bool useConsole() const;
+    bool ensureAdapter();
+
+    FrameBuffer m_frame;
+    std::unique_ptr<ScreenAdapter> m_adapter;
+    State m_state = State::Closed;
+    int m_colour = kHighestColour;
+    int m_result = grOk;
+    std::string m_detail;
+    std::deque<char> m_keys;
+    bool m_windowClosed = false;
+    std::chrono::steady_clock::time_point m_lastPresent{};
+};
+
+/// The screen of the process: the one the DOS back-end, the exit hook and
+/// the Pascal units share.
+GraphicsScreen& processScreen();
+
+/// Catches Ctrl+C, SIGTERM and SIGHUP while graphics are on, so that the
+/// screen ends the run cleanly at its next drawing or key call (through the
+/// stop handler, code 128 + signal). A second signal ends the process at once.
+void installInterruptHandlers();
+
+}  // namespace orvex::screen

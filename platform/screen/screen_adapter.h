@@ -1,0 +1,52 @@
+// What shows the frame buffer to the user: a window, a PNG file, or nothing.
+// The graphics screen talks to the world only through this interface.
+#pragma once
+
+#include "frame_buffer.h"
+#include "screen_setting.h"
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace orvex::screen {
+
+/// What the adapter saw while it looked for input.
+enum class InputState {
+    Running,
+    WindowClosed,  ///< the user closed the window
+};
+
+class ScreenAdapter {
+public:
+    virtual ~ScreenAdapter() = default;
+
+    /// Makes the picture visible (or ready to be written); a graph result code,
+    /// with a description in detail on failure. Called again after
+    /// leaveGraphics to come back from text mode.
+    virtual int open(std::string& detail) = 0;
+    /// Shows the frame buffer now. Adapters that show nothing do nothing.
+    virtual void present(const FrameBuffer& frame) = 0;
+    /// Text mode: the window goes away; the frame buffer is kept.
+    virtual void leaveGraphics() = 0;
+    /// Graphics end; the PNG adapter writes the picture. 0 or a graph result
+    /// code, with a description in detail.
+    virtual int close(const FrameBuffer& frame, std::string& detail) = 0;
+
+    /// True when nobody can press a key (offscreen): key waits return at once.
+    virtual bool keysReturnAtOnce() const = 0;
+    /// True when presents must be spaced out for a human to see them.
+    virtual bool paced() const = 0;
+    /// Appends the keys pressed since the last call, waiting up to wait for one.
+    virtual InputState pollInput(std::deque<char>& keys, std::chrono::milliseconds wait) = 0;
+};
+
+/// The adapter a setting names. NoAdapter gives one whose open reports -2.
+std::unique_ptr<ScreenAdapter> makeAdapter(const ScreenSetting& setting);
+
+/// Writes the frame as an 8-bit indexed PNG whose palette index is the
+/// colour number; false and a reason in error when the file cannot be written.
+bool writeIndexedPng(const std::string& path, const FrameBuffer& frame, std::string& error);
+
+}  // namespace orvex::screen

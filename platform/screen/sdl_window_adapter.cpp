@@ -1,0 +1,211 @@
+// The window adapter: the frame buffer shown in an SDL2 window, scaled up by
+// a whole factor with nearest-neighbour sampling, and its keyboard.
+#include "graph_result.h"
+#include "palette.h"
+#include "screen_adapter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace orvex::screen {
+namespace {
+
+// Without a display SDL would quietly pick its offscreen driver; only real
+// displays count as graphics hardware unless the user names a driver.
+constexpr const char* kDisplayDrivers = "x11,wayland,KMSDRM";
+constexpr const char* kWindowTitle = "Orvex";
+
+// DOS keys without a character arrive as 0 and this scan code.
+struct ExtendedKey {
+    SDL_Keycode key;
+    char scanCode;
+};
+constexpr ExtendedKey kExtendedKeys[] = {
+    {SDLK_UP, 72},   {SDLK_DOWN, 80},     {SDLK_LEFT, 75}, {SDLK_RIGHT, 77}, {SDLK_HOME, 71},
+    {SDLK_END, 79},  {SDLK_PAGEUP, 73},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_F1, 59},   {SDLK_F2, 60},       {SDLK_F3, 61},   {SDLK_F4, 62},    {SDLK_F5, 63},
+    {SDLK_F6, 64},   {SDLK_F7, 65},       {SDLK_F8, 66},   {SDLK_F9, 67},    {SDLK_F10, 68},
+};
+
+void appendKey(const SDL_KeyboardEvent& event, std::deque<char>& keys)
+{
+    const SDL_Keycode key = event.keysym.sym;
+    for (const auto& extended : kExtendedKeys) {
+        if (extended.key == key) {
+            keys.push_back(0);
+            keys.push_back(extended.scanCode);
+            return;
+        }
+    }
+    if (key <= 0 || key >= 128) {
+        return;  // modifiers and keys a DOS keyboard would not report alone
+    }
+    char character = static_cast<char>(key);
+    const bool shifted = (event.keysym.mod & (KMOD_SHIFT | KMOD_CAPS)) != 0;
+    if ((event.keysym.mod & KMOD_CTRL) != 0 && key >= 'a' && key <= 'z') {
+        character = static_cast<char>(key - 'a' + 1);
+    } else if (shifted && key >= 'a' && key <= 'z') {
+        character = static_cast<char>(key - 'a' + 'A');
+    }
+    keys.push_back(character);
+}
+
+class WindowAdapter : public ScreenAdapter {
+public:
+    ~WindowAdapter() override
+    {
+        destroyWindow();
+        if (m_videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    int open(std::string& detail) override
+    {
+        if (!startVideo(detail)) {
+            return grNotDetected;
+        }
+        if (m_window == nullptr && !createWindow(detail)) {
+            return grNotDetected;
+        }
+        return grOk;
+    }
+
+    void present(const FrameBuffer& frame) override
+    {
+        if (m_window == nullptr) {
+            return;
+        }
+        const int rows = std::min(frame.height(), m_indexed->h);
+        const int columns = std::min(frame.width(), m_indexed->w);
+        for (int row = 0; row < rows; ++row) {
+            const auto source = frame.pixels().begin() + static_cast<std::ptrdiff_t>(row) * frame.width();
+            std::copy(source, source + columns, static_cast<Uint8*>(m_indexed->pixels) + row * m_indexed->pitch);
+        }
+        SDL_Surface* target = SDL_GetWindowSurface(m_window);
+        if (target == nullptr) {
+            return;
+        }
+        if (m_converted == nullptr || m_converted->format->format != target->format->format) {
+            SDL_FreeSurface(m_converted);
+            m_converted = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, target->format->format);
+        }
+        if (m_converted == nullptr) {
+            return;
+        }
+        SDL_BlitSurface(m_indexed, nullptr, m_converted, nullptr);
+        SDL_Rect whole{0, 0, target->w, target->h};
+        // A same-format scaled blit samples the nearest pixel.
+        SDL_BlitScaled(m_converted, nullptr, target, &whole);
+        SDL_UpdateWindowSurface(m_window);
+    }
+
+    void leaveGraphics() override { destroyWindow(); }
+
+    int close(const FrameBuffer&, std::string&) override
+    {
+        destroyWindow();
+        return grOk;
+    }
+
+    bool keysReturnAtOnce() const override { return false; }
+    bool paced() const override { return m_window != nullptr; }
+
+    InputState pollInput(std::deque<char>& keys, std::chrono::milliseconds wait) override
+    {
+        if (m_window == nullptr) {
+            return InputState::Running;
+        }
+        SDL_Event event;
+        bool first = true;
+        while (first ? SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) : SDL_PollEvent(&event)) {
+            first = false;
+            if (event.type == SDL_QUIT ||
+                (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+                return InputState::WindowClosed;
+            }
+            if (event.type == SDL_KEYDOWN) {
+                appendKey(event.key, keys);
+            }
+        }
+        return InputState::Running;
+    }
+
+private:
+    bool startVideo(std::string& detail)
+    {
+        if (m_videoStarted) {
+            return true;
+        }
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (chosen == nullptr || *chosen == '\0') {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, kDisplayDrivers);
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            detail = SDL_GetError();
+            return false;
+        }
+        m_videoStarted = true;
+        return true;
+    }
+
+    // The largest whole factor at which the window fits the usable display.
+    static int scaleFactor()
+    {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            return 1;
+        }
+        return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+    }
+
+    bool createWindow(std::string& detail)
+    {
+        const int factor = scaleFactor();
+        m_window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    kScreenWidth * factor, kScreenHeight * factor, SDL_WINDOW_SHOWN);
+        m_indexed = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
+        if (m_window == nullptr || m_indexed == nullptr) {
+            detail = SDL_GetError();
+            destroyWindow();
+            return false;
+        }
+        SDL_Color colours[16];
+        for (std::size_t i = 0; i < 16; ++i) {
+            colours[i] = {kScreenPalette[i].red, kScreenPalette[i].green, kScreenPalette[i].blue, 255};
+        }
+        SDL_SetPaletteColors(m_indexed->format->palette, colours, 0, 16);
+        SDL_RaiseWindow(m_window);
+        return true;
+    }
+
+    void destroyWindow()
+    {
+        SDL_FreeSurface(m_converted);
+        SDL_FreeSurface(m_indexed);
+        m_converted = nullptr;
+        m_indexed = nullptr;
+        if (m_window != nullptr) {
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+            SDL_PumpEvents();  // lets the display server take the window away now
+        }
+    }
+
+    bool m_videoStarted = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_indexed = nullptr;
+    SDL_Surface* m_converted = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenAdapter> makeWindowAdapter()
+{
+    return std::make_unique<WindowAdapter>();
+}
+
+}  // namespace orvex::screen
