@@ -31,7 +31,9 @@ public:
 class InkSelection {
 public:
     InkSelection(Canvas& canvas, Ink ink, int objectColour)
-        : m_canvas(canvas), m_token(canvas.selectInk(ink, objectColour)) {}
+        : m_canvas(canvas), m_token(canvas.selectInk(ink, objectColour))
+    {
+    }
     InkSelection(const InkSelection&) = delete;
     InkSelection& operator=(const InkSelection&) = delete;
     ~InkSelection() { m_canvas.restoreInk(m_token); }

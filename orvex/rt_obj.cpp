@@ -14,9 +14,12 @@ bool validAxis(axis3d axis) { return static_cast<unsigned>(axis) <= 2; }
 double& component(point3d& point, axis3d axis)
 {
     switch (axis) {
-    case axis3d::x: return point.x;
-    case axis3d::y: return point.y;
-    default: return point.z;
+    case axis3d::x:
+        return point.x;
+    case axis3d::y:
+        return point.y;
+    default:
+        return point.z;
     }
 }
 
@@ -150,7 +153,8 @@ void obj3d::paint(Canvas& canvas)
 void obj3d::project()
 {
     m_screenPoints.resize(m_points.size());
-    for (std::size_t i = 0; i < m_points.size(); ++i) m_screenPoints[i] = projectPoint(transformPoint(m_ctm, m_points[i]));
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        m_screenPoints[i] = projectPoint(transformPoint(m_ctm, m_points[i]));
     m_projected = true;
 }
 
@@ -292,8 +296,7 @@ void complexObj::readData(Real6Reader& reader)
     m_childCTM.fill(matrix3d{});
 }
 
-template <typename Operation>
-bool complexObj::changeChild(int child, Operation operation)
+template <typename Operation> bool complexObj::changeChild(int child, Operation operation)
 {
     if (child < 1 || child > childCount()) return false;
     obj3d& target = *m_children[child - 1];

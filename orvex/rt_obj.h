@@ -144,8 +144,7 @@ public:
     const matrix3d& childCTM(int child) const { return m_childCTM.at(child - 1); }
 
 private:
-    template <typename Operation>
-    bool changeChild(int child, Operation operation);
+    template <typename Operation> bool changeChild(int child, Operation operation);
 
     std::vector<std::unique_ptr<obj3d>> m_children;
     std::array<matrix3d, kMaxChildren> m_childCTM{};

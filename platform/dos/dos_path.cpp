@@ -28,8 +28,7 @@ bool isDirectory(const std::string& path)
 
 bool equalIgnoringCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char p, unsigned char q) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char p, unsigned char q) {
                return std::tolower(p) == std::tolower(q);
            });
 }
@@ -62,8 +61,7 @@ std::string findEntry(const std::string& directory, const std::string& name)
     const std::string exact = join(directory, name);
     if (exists(exact)) return exact;
     if (name == "." || name == "..") return {};
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()),
-                                            ::closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()), ::closedir);
     if (!dir) return {};
     std::string found;
     int matches = 0;

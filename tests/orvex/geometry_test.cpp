@@ -135,15 +135,14 @@ TEST_F(Projection, PerspectiveTable)
         point3d world;
         screenPoint screen;
     } cases[] = {
-        {{500, 500, 0}, {639, 0}},
-        {{-500, -500, 0}, {0, 479}},
-        {{100, 0, 0}, {383, 240}},      // 600 * 0.639 = 383.4
-        {{100, 0, 500}, {447, 240}},    // twice as far out at z = 500: 700 * 0.639 = 447.3
-        {{100, 100, -250}, {351, 216}}, // half the distance at z = -250
-        {{400, -300, -500}, {320, 240}},
-        {{400, -300, -900}, {320, 240}},
+        {{500, 500, 0}, {639, 0}},       {{-500, -500, 0}, {0, 479}},
+        {{100, 0, 0}, {383, 240}},       // 600 * 0.639 = 383.4
+        {{100, 0, 500}, {447, 240}},     // twice as far out at z = 500: 700 * 0.639 = 447.3
+        {{100, 100, -250}, {351, 216}},  // half the distance at z = -250
+        {{400, -300, -500}, {320, 240}}, {{400, -300, -900}, {320, 240}},
     };
-    for (const Case& c : cases) EXPECT_EQ(projectPoint(c.world), c.screen) << c.world.x << "," << c.world.y << "," << c.world.z;
+    for (const Case& c : cases)
+        EXPECT_EQ(projectPoint(c.world), c.screen) << c.world.x << "," << c.world.y << "," << c.world.z;
 }
 
 TEST_F(Projection, ObliqueTable)

@@ -32,12 +32,21 @@ Bytes real(double value)
 const Bytes kZero = {0, 0, 0, 0, 0, 0};
 
 // Two points (0, 0, 0) and (100, 0, 0) joined by one line.
-const Bytes kLineFile = concat({{0x82, 0, 0, 0, 0, 0}, kZero, kZero, kZero, {0x87, 0, 0, 0, 0, 0x48}, kZero, kZero,
-                                {0x81, 0, 0, 0, 0, 0}, {0x81, 0, 0, 0, 0, 0}, {0x82, 0, 0, 0, 0, 0}});
+const Bytes kLineFile = concat({{0x82, 0, 0, 0, 0, 0},
+                                kZero,
+                                kZero,
+                                kZero,
+                                {0x87, 0, 0, 0, 0, 0x48},
+                                kZero,
+                                kZero,
+                                {0x81, 0, 0, 0, 0, 0},
+                                {0x81, 0, 0, 0, 0, 0},
+                                {0x82, 0, 0, 0, 0, 0}});
 
 // The same line twice, the second placed at (0, 100, 0).
 const Bytes kTwoLinesFile =
-    concat({{0x82, 0, 0, 0, 0, 0}, kLineFile,
+    concat({{0x82, 0, 0, 0, 0, 0},
+            kLineFile,
             concat({real(2), real(0), real(100), real(0), real(100), real(100), real(0), real(1), real(1), real(2)})});
 
 void expectPoint(const point3d& actual, const point3d& expected)
@@ -129,8 +138,8 @@ TEST_F(Objects, InvalidFilesAreRefusedWithoutLeavingGeometry)
         dos::IoResult expected;
     } cases[] = {
         {"empty file", {}, dos::kIoReadPastEnd},
-        {"three points declared, two held",
-         concat({real(3), kZero, kZero, kZero, real(1), real(1), real(1)}), dos::kIoReadPastEnd},
+        {"three points declared, two held", concat({real(3), kZero, kZero, kZero, real(1), real(1), real(1)}),
+         dos::kIoReadPastEnd},
         {"line count missing", concat({real(1), kZero, kZero, kZero}), dos::kIoReadPastEnd},
         {"zero points", concat({real(0), real(0)}), dos::kIoInvalidData},
         {"negative points", concat({real(-1), real(0)}), dos::kIoInvalidData},
@@ -154,8 +163,8 @@ TEST_F(Objects, InvalidFilesAreRefusedWithoutLeavingGeometry)
 
 TEST_F(Objects, CountsAndPointNumbersAreTruncatedAndTrailingBytesIgnored)
 {
-    const Bytes bytes = concat({real(2.9), kZero, kZero, kZero, real(100), kZero, kZero, real(1.7), real(1.2),
-                                real(2.99), real(1), real(1)});
+    const Bytes bytes = concat(
+        {real(2.9), kZero, kZero, kZero, real(100), kZero, kZero, real(1.7), real(1.2), real(2.99), real(1), real(1)});
     auto object = loadSimple(bytes);
     EXPECT_EQ(object->pointCount(), 2);
     ASSERT_EQ(object->lineCount(), 1);

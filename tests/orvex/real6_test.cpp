@@ -40,10 +40,7 @@ TEST(Real6, ExponentZeroIsZeroWhateverTheRestHolds)
     EXPECT_EQ(decodeReal6({0x00, 0, 0, 0, 0, 0x80}), 0.0);
 }
 
-TEST(Real6, NegativeZeroIsWrittenAsSixZeroBytes)
-{
-    EXPECT_EQ(encodeReal6(-0.0).bytes, (Real6Bytes{0, 0, 0, 0, 0, 0}));
-}
+TEST(Real6, NegativeZeroIsWrittenAsSixZeroBytes) { EXPECT_EQ(encodeReal6(-0.0).bytes, (Real6Bytes{0, 0, 0, 0, 0, 0})); }
 
 TEST(Real6, RoundsTheLastMantissaBitToNearest)
 {

@@ -77,9 +77,9 @@ TEST(DosFile, CreatingReplacesAFileThatDiffersOnlyInCase)
 
     ASSERT_EQ(writeWholeFile("out\\square.3D2", bytesOf("new")), kIoOk);
     EXPECT_EQ(readBytes(dir.file("Out/SQUARE.3d2")), (std::vector<unsigned char>{'n', 'e', 'w'}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "Out"),
-                            std::filesystem::directory_iterator{}),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path() / "Out"), std::filesystem::directory_iterator{}),
+        1);
     EXPECT_EQ(writeWholeFile("missing/new.3d2", bytesOf("x")), kIoPathNotFound);
 }
 
@@ -126,10 +126,10 @@ TEST(DosFile, ErrnoValuesMapToDosNumbers)
         IoDirection direction;
         IoResult expected;
     } cases[] = {
-        {ENOENT, IoDirection::Read, kIoFileNotFound},   {ENOTDIR, IoDirection::Read, kIoPathNotFound},
+        {ENOENT, IoDirection::Read, kIoFileNotFound},     {ENOTDIR, IoDirection::Read, kIoPathNotFound},
         {EMFILE, IoDirection::Read, kIoTooManyOpenFiles}, {EACCES, IoDirection::Write, kIoAccessDenied},
-        {EROFS, IoDirection::Write, kIoAccessDenied},   {ENOSPC, IoDirection::Write, kIoDiskFull},
-        {EIO, IoDirection::Read, kIoReadFault},         {EIO, IoDirection::Write, kIoWriteFault},
+        {EROFS, IoDirection::Write, kIoAccessDenied},     {ENOSPC, IoDirection::Write, kIoDiskFull},
+        {EIO, IoDirection::Read, kIoReadFault},           {EIO, IoDirection::Write, kIoWriteFault},
     };
     for (const Case& c : cases) EXPECT_EQ(ioResultFromErrno(c.error, c.direction), c.expected) << c.error;
 }
