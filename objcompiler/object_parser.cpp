@@ -1,0 +1,403 @@
+// The two passes over an object source and the statements of the object language.
+#include "object_parser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "exit_codes.h"
+
+namespace orvex::objc {
+namespace {
+
+constexpr const char* kEofInContinuation = "EOF reached - probably some parameter missing";
+
+bool isCommentOrEmpty(const std::string& firstWord) {
+    return firstWord.empty() || firstWord[0] == '*' || firstWord[0] == ';';
+}
+
+std::string cutName(std::string name) {
+    if (name.size() > kMaxNameLength) {
+        name.resize(kMaxNameLength);
+    }
+    return name;
+}
+
+/// The name becomes a file name in the current directory, so it may not
+/// lead anywhere else.
+bool isSafeFileStem(const std::string& name) {
+    return name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skipDigits(std::string_view text, std::size_t index) {
+    while (index < text.size() && isDigit(text[index])) {
+        ++index;
+    }
+    return index;
+}
+
+}  // namespace
+
+std::optional<std::int16_t> parseInteger16(std::string_view word) {
+    std::size_t start = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
+    if (start == word.size() || skipDigits(word, start) != word.size()) {
+        return std::nullopt;
+    }
+    std::int16_t value = 0;
+    // from_chars takes a minus sign but no plus sign.
+    std::string_view digits = word[0] == '+' ? word.substr(1) : word;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// real -> [sign] digits ["." digits] [("E" | "e") [sign] digits]
+std::optional<double> parseReal(std::string_view word) {
+    std::size_t index = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
+    std::size_t digitsEnd = skipDigits(word, index);
+    if (digitsEnd == index) {
+        return std::nullopt;
+    }
+    index = digitsEnd;
+    if (index < word.size() && word[index] == '.') {
+        digitsEnd = skipDigits(word, index + 1);
+        if (digitsEnd == index + 1) {
+            return std::nullopt;
+        }
+        index = digitsEnd;
+    }
+    if (index < word.size() && (word[index] == 'E' || word[index] == 'e')) {
+        ++index;
+        if (index < word.size() && (word[index] == '+' || word[index] == '-')) {
+            ++index;
+        }
+        digitsEnd = skipDigits(word, index);
+        if (digitsEnd == index) {
+            return std::nullopt;
+        }
+        index = digitsEnd;
+    }
+    if (index != word.size()) {
+        return std::nullopt;
+    }
+    std::string_view number = word[0] == '+' ? word.substr(1) : word;
+    double value = 0.0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too small for a double is zero for a six-byte real too; too large stays refused.
+        return std::fabs(std::strtod(std::string(number).c_str(), nullptr)) < 1.0
+                   ? std::optional<double>(0.0)
+                   : std::nullopt;
+    }
+    if (error != std::errc() || encodeReal6(value).error) {
+        return std::nullopt;
+    }
+    return value == 0.0 ? 0.0 : value;
+}
+
+std::string formatFixed2(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string result = text;
+    // A six-byte real has no negative zero, so "-0.00" would show a sign the value lacks.
+    if (result == "-0.00") {
+        result = "0.00";
+    }
+    return result;
+}
+
+std::string formatExponent(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10E", value);
+    return value < 0 ? std::string(text) : std::string(" ") + text;
+}
+
+std::string formatErrorReport(const ParseError& error) {
+    std::string report = "\nORX ERROR detected at line - " + std::to_string(error.lineCounter) + "\n";
+    report += "Message received - " + error.message + "\n";
+    report += error.sourceLine + "\n";
+    report += std::string(error.position > 0 ? error.position - 1 : 0, ' ') + "^\n";
+    return report;
+}
+
+ObjectParser::ObjectParser(const std::vector<std::string>& lines, std::ostream& console, Echo echo,
+                           InStreamSink& inStream)
+    : m_lines(lines), m_console(console), m_echo(echo), m_inStream(inStream) {}
+
+std::optional<ParseError> ObjectParser::run() {
+    try {
+        if (m_echo == Echo::On) {
+            m_console << "Starting first pass to build symbol table\n";
+        }
+        runPass(Pass::First);
+        if (m_echo == Echo::On) {
+            m_console << "Starting second pass to parse input program\n";
+        }
+        runPass(Pass::Second);
+    } catch (const Abort& abort) {
+        return abort.error;
+    }
+    return std::nullopt;
+}
+
+void ObjectParser::runPass(Pass pass) {
+    // The first pass reads every statement but MODULE to the end of its
+    // logical line; a module's form is checked early because its in-stream
+    // lines are no statements and must not be read as such.
+    static constexpr StatementRule kStatements[] = {
+        {"PROCEDURE", &ObjectParser::skipLogicalLine, &ObjectParser::procedureStatement},
+        {"SIMPLEOBJECT", &ObjectParser::skipLogicalLine, &ObjectParser::simpleObjectStatement},
+        {"COMPLEXOBJECT", &ObjectParser::skipLogicalLine, &ObjectParser::complexObjectStatement},
+        {"MODULE", &ObjectParser::moduleStatement, &ObjectParser::moduleStatement},
+    };
+    m_pass = pass;
+    m_reader.emplace(m_lines);
+    std::string endWord = "EOF";
+    while (m_reader->nextStatementLine()) {
+        std::string word = m_reader->readLineWord(WordCase::Upper);
+        if (isCommentOrEmpty(word)) {
+            continue;
+        }
+        auto rule = std::ranges::find(kStatements, word, &StatementRule::keyword);
+        if (rule == std::end(kStatements)) {
+            endWord = word;
+            break;
+        }
+        if (pass == Pass::Second) {
+            if (m_echo == Echo::On) {
+                m_console << "Processing ORX command : " << word;
+            }
+            (this->*rule->secondPass)();
+        } else {
+            if (m_echo == Echo::On) {
+                m_console << "Analyzing ORX Command : " << word << "\n";
+            }
+            (this->*rule->firstPass)();
+        }
+    }
+    if (pass == Pass::Second && endWord != "EOF") {
+        fail(kExitParseStructure, endWord + " is not a valid command");
+    }
+}
+
+void ObjectParser::skipLogicalLine() {
+    while (!readWord(WordCase::Upper).empty()) {
+    }
+}
+
+std::string ObjectParser::readObjectName() {
+    std::string name = cutName(readWord(WordCase::Upper));
+    if (m_pass == Pass::Second && m_echo == Echo::On) {
+        m_console << " " << name;
+    }
+    return name;
+}
+
+// PROCEDURE name {word}
+void ObjectParser::procedureStatement() {
+    readObjectName();
+    if (m_echo == Echo::On) {
+        m_console << "\n";
+    }
+    skipLogicalLine();
+}
+
+// SIMPLEOBJECT name {POINT index x y z | LINE from to | NOGEN} [END-OBJECT]
+void ObjectParser::simpleObjectStatement() {
+    static constexpr std::array<ClauseRule<SimpleObject>, 3> kClauses = {{
+        {"POINT", Repeat::Allowed, &ObjectParser::pointClause},
+        {"LINE", Repeat::Allowed, &ObjectParser::lineClause},
+        {"NOGEN", Repeat::Once, &ObjectParser::noGenSimpleClause},
+    }};
+    SimpleObject& object = m_symbols.addSimple(readObjectName());
+    parseClauses(object, kClauses, "SIMPLEOBJECT");
+    if (object.lines.empty()) {
+        fail(kExitParseValue, "0 lines in object, Aborting..");
+    }
+    if (object.points.empty()) {
+        fail(kExitParseValue, "0 points in object, Aborting..");
+    }
+    echoSimple(object);
+}
+
+// COMPLEXOBJECT name {CHILD childname [AT x y z] | NOGEN} [END-OBJECT]
+void ObjectParser::complexObjectStatement() {
+    static constexpr std::array<ClauseRule<ComplexObject>, 2> kClauses = {{
+        {"CHILD", Repeat::Allowed, &ObjectParser::childClause},
+        {"NOGEN", Repeat::Once, &ObjectParser::noGenComplexClause},
+    }};
+    ComplexObject& object = m_symbols.addComplex(readObjectName());
+    parseClauses(object, kClauses, "COMPLEXOBJECT");
+    if (object.children.empty()) {
+        fail(kExitParseValue, "0 childs in object, .. Aborting ..");
+    }
+    echoComplex(object);
+}
+
+// Each clause keyword has a seen flag; a clause that may repeat clears its
+// flag once read, so only the others can be reported as given twice.
+template <typename Object, std::size_t N>
+void ObjectParser::parseClauses(Object& object, const std::array<ClauseRule<Object>, N>& rules,
+                                std::string_view statement) {
+    if (!isSafeFileStem(object.name)) {
+        fail(kExitParseValue, "Object name " + object.name +
+                                  " may not hold / or \\ nor be . or .., Aborting");
+    }
+    std::array<bool, N> seen{};
+    std::string next;
+    while (!(next = m_reader->peekWord(WordCase::Upper)).empty() && next != "END-OBJECT") {
+        readWord(WordCase::Upper);
+        auto rule = std::ranges::find(rules, next, &ClauseRule<Object>::keyword);
+        if (rule == rules.end()) {
+            fail(kExitParseValue, "Wrong parameter to " + std::string(statement) + " statement");
+        }
+        bool& flag = seen[static_cast<std::size_t>(rule - rules.begin())];
+        if (flag) {
+            fail(kExitParseStructure, "multiple " + next + " parameters are not allowed");
+        }
+        flag = true;
+        (this->*rule->parse)(object);
+        if (rule->repeat == Repeat::Allowed) {
+            flag = false;
+        }
+    }
+    if (next == "END-OBJECT") {
+        readWord(WordCase::Upper);
+    }
+}
+
+// POINT index x y z
+void ObjectParser::pointClause(SimpleObject& object) {
+    SourcePoint point;
+    point.index = readInteger("Array index expected, Aborting");
+    point.at.x = readReal("3D point X value expected, Aborting");
+    point.at.y = readReal("3D point Y value expected, Aborting");
+    point.at.z = readReal("3D point Z value expected, Aborting");
+    object.points.push_back(point);
+}
+
+// LINE from to
+void ObjectParser::lineClause(SimpleObject& object) {
+    SourceLine line;
+    line.number = static_cast<int>(object.lines.size()) + 1;
+    line.from = readInteger("3D point reference number expected, Aborting");
+    line.to = readInteger("3D point reference number expected, Aborting");
+    object.lines.push_back(line);
+}
+
+void ObjectParser::noGenSimpleClause(SimpleObject& object) { object.generate = false; }
+
+// CHILD childname [AT x y z]
+void ObjectParser::childClause(ComplexObject& object) {
+    ChildRef child;
+    child.name = cutName(readWord(WordCase::Upper));
+    if (m_reader->peekWord(WordCase::Upper) == "AT") {
+        readWord(WordCase::Upper);
+        child.offset.x = readReal("Child Translation X-Offset expected, Aborting..");
+        child.offset.y = readReal("Child Translation Y-Offset expected, Aborting..");
+        child.offset.z = readReal("Child Translation Z-Offset expected, Aborting..");
+    }
+    object.children.push_back(child);
+}
+
+void ObjectParser::noGenComplexClause(ComplexObject& object) { object.generate = false; }
+
+// MODULE name INSERT INSTREAM, in-stream lines, END-INSTREAM END-MODULE
+void ObjectParser::moduleStatement() {
+    readObjectName();
+    if (m_pass == Pass::Second && m_echo == Echo::On) {
+        m_console << "\n";
+    }
+    if (readWord(WordCase::Upper) != "INSERT") {
+        m_console << m_reader->currentLine() << "\n";
+        fail(kExitParseStructure, "INSERT expected, Aborting");
+    }
+    if (readWord(WordCase::Upper) != "INSTREAM") {
+        fail(kExitParseValue, "Module insertion not implemented yet, Aborting");
+    }
+    for (;;) {
+        if (!m_reader->nextRawLine()) {
+            fail(kExitParseStructure, "END-INSTREAM expected, Aborting");
+        }
+        if (m_reader->readLineWord(WordCase::Upper) == "END-INSTREAM") {
+            break;
+        }
+        if (m_pass == Pass::Second && !m_inStream.writeLine(m_reader->currentLine())) {
+            fail(kExitGenerator, m_inStream.name() + " Could not be written, Aborting");
+        }
+    }
+    if (readWord(WordCase::Upper) != "END-MODULE") {
+        fail(kExitParseStructure, "END-MODULE expected, Aborting");
+    }
+    if (m_pass == Pass::Second && !m_inStream.writeLine("")) {
+        fail(kExitGenerator, m_inStream.name() + " Could not be written, Aborting");
+    }
+}
+
+std::string ObjectParser::readWord(WordCase wordCase) {
+    SourceWord word = m_reader->readWord(wordCase);
+    if (word.inputEnded) {
+        if (m_inputEndedInContinuation) {
+            fail(kExitParseStructure, kEofInContinuation);
+        }
+        m_inputEndedInContinuation = true;
+    }
+    return word.text;
+}
+
+std::int16_t ObjectParser::readInteger(const char* message) {
+    std::optional<std::int16_t> value = parseInteger16(readWord(WordCase::AsWritten));
+    if (!value) {
+        fail(kExitParseValue, message);
+    }
+    return *value;
+}
+
+double ObjectParser::readReal(const char* message) {
+    std::optional<double> value = parseReal(readWord(WordCase::AsWritten));
+    if (!value) {
+        fail(kExitParseValue, message);
+    }
+    return *value;
+}
+
+void ObjectParser::fail(int exitCode, std::string message) const {
+    throw Abort{ParseError{.exitCode = exitCode,
+                           .lineCounter = m_reader->lineCounter(),
+                           .message = std::move(message),
+                           .sourceLine = m_reader->currentLine(),
+                           .position = m_reader->position()}};
+}
+
+void ObjectParser::echoSimple(const SimpleObject& object) {
+    if (m_echo == Echo::Off) {
+        return;
+    }
+    m_console << (object.generate ? "" : " NOGEN") << "\n";
+    for (const SourcePoint& point : object.pointsNewestFirst()) {
+        m_console << " -> POINT " << point.index << " X=" << formatFixed2(point.at.x)
+                  << " Y=" << formatFixed2(point.at.y) << " Z=" << formatFixed2(point.at.z) << "\n";
+    }
+    for (const SourceLine& line : object.linesNewestFirst()) {
+        m_console << " -> LINE " << formatExponent(line.number) << " FROM " << line.from << " TO "
+                  << line.to << "\n";
+    }
+}
+
+void ObjectParser::echoComplex(const ComplexObject& object) {
+    if (m_echo == Echo::Off) {
+        return;
+    }
+    m_console << (object.generate ? "" : " NOGEN") << "\n";
+    for (const ChildRef& child : object.childrenNewestFirst()) {
+        m_console << " -> CHILD " << child.name << " AT " << formatFixed2(child.offset.x) << " "
+                  << formatFixed2(child.offset.y) << " " << formatFixed2(child.offset.z) << "\n";
+    }
+}
+
+}  // namespace orvex::objc

@@ -1,0 +1,27 @@
+// The options and file names of orx on the shared command-line convention.
+#pragma once
+
+#include "orx_settings.h"
+
+#include "animator/command_line.h"
+
+#include <span>
+#include <string>
+
+namespace orvex::objc {
+
+/// The settings a command line gives, or the verdict that ends the run
+/// (usage text, or the message and exit code of a bad output name).
+struct OrxCommandLine {
+    cli::Verdict verdict;
+    OrxSettings settings;
+};
+
+OrxCommandLine parseOrxCommandLine(std::span<const std::string> parameters);
+
+/// The two banner lines that open the usage text and every run.
+std::string orxBanner();
+/// The usage text, line by line, each line ended.
+std::string orxUsageText();
+
+}  // namespace orvex::objc

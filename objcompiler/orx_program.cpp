@@ -1,0 +1,93 @@
+// One run of orx from the command line to the last object file.
+#include "orx_program.h"
+
+#include "exit_codes.h"
+#include "in_stream_file.h"
+#include "object_generator.h"
+#include "object_parser.h"
+#include "orx_command_line.h"
+
+#include "animator/command_line.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+namespace orvex::objc {
+namespace {
+
+using GeneratorRun = int (*)(const SymbolTable&, const OrxSettings&, std::ostream&);
+
+int runObjectGenerator(const SymbolTable& symbols, const OrxSettings& settings, std::ostream& console) {
+    ObjectGenerator generator(symbols, console, settings.echo);
+    std::optional<std::string> problem = generator.generateSimple();
+    if (!problem) {
+        problem = generator.generateComplex();
+    }
+    if (problem) {
+        console << ObjectGenerator::kName << " Error : " << *problem << "\n";
+        return kExitGenerator;
+    }
+    return kExitOk;
+}
+
+int runNoGenerator(const SymbolTable&, const OrxSettings&, std::ostream&) { return kExitOk; }
+
+/// Output kinds and what generates them; a kind outside the table has no generator.
+struct GeneratorRule {
+    std::string_view kind;
+    GeneratorRun run;
+};
+constexpr GeneratorRule kGenerators[] = {
+    {kOutputObject, &runObjectGenerator},
+    {kOutputSourcePascal, &runNoGenerator},
+};
+
+int compile(const OrxSettings& settings, std::ostream& console) {
+    const cli::TextLines source =
+        cli::readTextLines(settings.inputName, std::numeric_limits<std::size_t>::max());
+    if (source.result != dos::kIoOk) {
+        // No line has been read yet: line 0, an empty source line, the caret at its start.
+        ParseError error;
+        error.exitCode = kExitInputNotOpened;
+        error.message = settings.inputName + " Could not be opened, Aborting";
+        console << formatErrorReport(error);
+        return kExitInputNotOpened;
+    }
+    InStreamFile inStream(settings.temporaryFileName);
+    ObjectParser parser(source.lines, console, settings.echo, inStream);
+    if (std::optional<ParseError> error = parser.run()) {
+        console << formatErrorReport(*error);
+        return error->exitCode;
+    }
+    console << "Normal Source File - End Parser Processing\n\nCode Generator Processing Start\n";
+    auto generator = std::ranges::find(kGenerators, settings.outputKind, &GeneratorRule::kind);
+    if (generator == std::end(kGenerators)) {
+        console << "ERROR - Generator for " << settings.outputKind << " not implemented yet.\n";
+        return kExitNoGenerator;
+    }
+    if (int code = generator->run(parser.symbols(), settings, console); code != kExitOk) {
+        return code;
+    }
+    console << "\n";
+    if (settings.olSwitch == Switch::On) {
+        console << "\n";
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int runOrx(std::span<const std::string> parameters, std::ostream& console) {
+    const OrxCommandLine commandLine = parseOrxCommandLine(parameters);
+    if (commandLine.verdict.kind != cli::Verdict::Kind::Accept) {
+        console << cli::outputFor(commandLine.verdict, orxUsageText());
+        return commandLine.verdict.exitCode;
+    }
+    console << "\n"
+            << orxBanner() << "       Processing Object definition file "
+            << commandLine.settings.inputName << "\n\n";
+    return compile(commandLine.settings, console);
+}
+
+}  // namespace orvex::objc

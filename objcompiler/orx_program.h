@@ -1,0 +1,14 @@
+// One run of orx: command line, banner, both passes, the chosen generator.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace orvex::objc {
+
+/// Compiles the source the parameters name into object files in the current
+/// directory, writing every message to console. Returns the exit code.
+int runOrx(std::span<const std::string> parameters, std::ostream& console);
+
+}  // namespace orvex::objc
