@@ -5,7 +5,8 @@
 
 namespace orvex::objc {
 
-bool InStreamFile::writeLine(const std::string& line) {
+bool InStreamFile::writeLine(const std::string& line)
+{
     if (!m_file.is_open() && !m_failed) {
         const dos::ResolvedPath path = dos::resolveForCreate(m_name);
         if (path.result == dos::kIoOk) {

@@ -5,7 +5,8 @@
 
 #include <iostream>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::vector<std::string> parameters = orvex::cli::parametersOf(argc, argv);
     return orvex::objc::runOrx(parameters, std::cout);
 }

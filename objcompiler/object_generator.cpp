@@ -9,40 +9,40 @@
 namespace orvex::objc {
 namespace {
 
-std::optional<std::string> checkPoints(const SimpleObject& object) {
+std::optional<std::string> checkPoints(const SimpleObject& object)
+{
     const int count = static_cast<int>(object.points.size());
     if (count > kMaxPoints) {
-        return object.name + " has " + std::to_string(count) + " points, at most " +
-               std::to_string(kMaxPoints) + " are allowed";
+        return object.name + " has " + std::to_string(count) + " points, at most " + std::to_string(kMaxPoints) +
+               " are allowed";
     }
     std::vector<bool> given(static_cast<std::size_t>(count) + 1, false);
     for (const SourcePoint& point : object.points) {
         if (point.index < 1 || point.index > count) {
-            return "POINT " + std::to_string(point.index) + " of " + object.name +
-                   " is outside 1.." + std::to_string(count);
+            return "POINT " + std::to_string(point.index) + " of " + object.name + " is outside 1.." +
+                   std::to_string(count);
         }
         if (given[static_cast<std::size_t>(point.index)]) {
-            return "POINT " + std::to_string(point.index) + " of " + object.name +
-                   " is given twice";
+            return "POINT " + std::to_string(point.index) + " of " + object.name + " is given twice";
         }
         given[static_cast<std::size_t>(point.index)] = true;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> checkLines(const SimpleObject& object) {
+std::optional<std::string> checkLines(const SimpleObject& object)
+{
     const int count = static_cast<int>(object.lines.size());
     if (count > kMaxLines) {
-        return object.name + " has " + std::to_string(count) + " lines, at most " +
-               std::to_string(kMaxLines) + " are allowed";
+        return object.name + " has " + std::to_string(count) + " lines, at most " + std::to_string(kMaxLines) +
+               " are allowed";
     }
     const int points = static_cast<int>(object.points.size());
     for (const SourceLine& line : object.lines) {
         for (int end : {line.from, line.to}) {
             if (end < 1 || end > points) {
-                return "LINE " + std::to_string(line.number) + " of " + object.name +
-                       " names point " + std::to_string(end) + ", which " + object.name +
-                       " does not have";
+                return "LINE " + std::to_string(line.number) + " of " + object.name + " names point " +
+                       std::to_string(end) + ", which " + object.name + " does not have";
             }
         }
     }
@@ -51,8 +51,8 @@ std::optional<std::string> checkLines(const SimpleObject& object) {
 
 }  // namespace
 
-std::optional<std::string> appendSimpleBlock(Real6Writer& writer, const SimpleObject& object,
-                                             const point3d& offset) {
+std::optional<std::string> appendSimpleBlock(Real6Writer& writer, const SimpleObject& object, const point3d& offset)
+{
     if (auto problem = checkPoints(object)) {
         return problem;
     }
@@ -62,8 +62,8 @@ std::optional<std::string> appendSimpleBlock(Real6Writer& writer, const SimpleOb
     // The checks above make the indexes a permutation of 1..count.
     std::vector<point3d> byIndex(object.points.size());
     for (const SourcePoint& point : object.points) {
-        byIndex[static_cast<std::size_t>(point.index - 1)] = {
-            point.at.x + offset.x, point.at.y + offset.y, point.at.z + offset.z};
+        byIndex[static_cast<std::size_t>(point.index - 1)] = {point.at.x + offset.x, point.at.y + offset.y,
+                                                              point.at.z + offset.z};
     }
     writer.write(static_cast<double>(byIndex.size()));
     for (const point3d& point : byIndex) {
@@ -83,11 +83,12 @@ std::optional<std::string> appendSimpleBlock(Real6Writer& writer, const SimpleOb
 }
 
 std::optional<std::string> appendComplexFile(Real6Writer& writer, const ComplexObject& object,
-                                             const SymbolTable& symbols) {
+                                             const SymbolTable& symbols)
+{
     const int count = static_cast<int>(object.children.size());
     if (count > kMaxChildren) {
-        return object.name + " has " + std::to_string(count) + " children, at most " +
-               std::to_string(kMaxChildren) + " are allowed";
+        return object.name + " has " + std::to_string(count) + " children, at most " + std::to_string(kMaxChildren) +
+               " are allowed";
     }
     writer.write(count);
     for (const ChildRef& child : object.childrenNewestFirst()) {
@@ -102,15 +103,18 @@ std::optional<std::string> appendComplexFile(Real6Writer& writer, const ComplexO
     return std::nullopt;
 }
 
-ObjectGenerator::ObjectGenerator(const SymbolTable& symbols, std::ostream& console, Echo echo,
-                                 std::string directory)
-    : m_symbols(symbols), m_console(console), m_echo(echo), m_directory(std::move(directory)) {}
+ObjectGenerator::ObjectGenerator(const SymbolTable& symbols, std::ostream& console, Echo echo, std::string directory)
+    : m_symbols(symbols), m_console(console), m_echo(echo), m_directory(std::move(directory))
+{
+}
 
-std::string ObjectGenerator::pathFor(const std::string& fileName) const {
+std::string ObjectGenerator::pathFor(const std::string& fileName) const
+{
     return m_directory.empty() ? fileName : m_directory + "/" + fileName;
 }
 
-std::optional<std::string> ObjectGenerator::generateSimple() {
+std::optional<std::string> ObjectGenerator::generateSimple()
+{
     if (m_echo == Echo::On) {
         m_console << "Generating simple objects\n";
     }
@@ -129,7 +133,8 @@ std::optional<std::string> ObjectGenerator::generateSimple() {
     return std::nullopt;
 }
 
-std::optional<std::string> ObjectGenerator::generateComplex() {
+std::optional<std::string> ObjectGenerator::generateComplex()
+{
     if (m_echo == Echo::On) {
         m_console << "Generating complex objects\n";
     }

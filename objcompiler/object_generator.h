@@ -20,8 +20,7 @@ namespace orvex::objc {
 /// than exactly 1..count, line ends naming no point, more than 255 points or
 /// lines, values without six-byte form. After a refusal the writer may hold a
 /// partial block and is to be dropped.
-std::optional<std::string> appendSimpleBlock(Real6Writer& writer, const SimpleObject& object,
-                                             const point3d& offset);
+std::optional<std::string> appendSimpleBlock(Real6Writer& writer, const SimpleObject& object, const point3d& offset);
 
 /// The ".3ds" contents of object: child count, then each child's block,
 /// newest child first. Refuses more than 15 children and unknown children;
@@ -36,8 +35,7 @@ class ObjectGenerator {
 public:
     static constexpr std::string_view kName = "OBJECT";
 
-    ObjectGenerator(const SymbolTable& symbols, std::ostream& console, Echo echo,
-                    std::string directory = {});
+    ObjectGenerator(const SymbolTable& symbols, std::ostream& console, Echo echo, std::string directory = {});
 
     /// Each returns the message of the first failure; files written before it stay.
     std::optional<std::string> generateSimple();

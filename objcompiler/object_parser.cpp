@@ -13,11 +13,13 @@ namespace {
 
 constexpr const char* kEofInContinuation = "EOF reached - probably some parameter missing";
 
-bool isCommentOrEmpty(const std::string& firstWord) {
+bool isCommentOrEmpty(const std::string& firstWord)
+{
     return firstWord.empty() || firstWord[0] == '*' || firstWord[0] == ';';
 }
 
-std::string cutName(std::string name) {
+std::string cutName(std::string name)
+{
     if (name.size() > kMaxNameLength) {
         name.resize(kMaxNameLength);
     }
@@ -26,13 +28,15 @@ std::string cutName(std::string name) {
 
 /// The name becomes a file name in the current directory, so it may not
 /// lead anywhere else.
-bool isSafeFileStem(const std::string& name) {
+bool isSafeFileStem(const std::string& name)
+{
     return name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t skipDigits(std::string_view text, std::size_t index) {
+std::size_t skipDigits(std::string_view text, std::size_t index)
+{
     while (index < text.size() && isDigit(text[index])) {
         ++index;
     }
@@ -41,7 +45,8 @@ std::size_t skipDigits(std::string_view text, std::size_t index) {
 
 }  // namespace
 
-std::optional<std::int16_t> parseInteger16(std::string_view word) {
+std::optional<std::int16_t> parseInteger16(std::string_view word)
+{
     std::size_t start = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
     if (start == word.size() || skipDigits(word, start) != word.size()) {
         return std::nullopt;
@@ -57,7 +62,8 @@ std::optional<std::int16_t> parseInteger16(std::string_view word) {
 }
 
 // real -> [sign] digits ["." digits] [("E" | "e") [sign] digits]
-std::optional<double> parseReal(std::string_view word) {
+std::optional<double> parseReal(std::string_view word)
+{
     std::size_t index = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
     std::size_t digitsEnd = skipDigits(word, index);
     if (digitsEnd == index) {
@@ -90,9 +96,8 @@ std::optional<double> parseReal(std::string_view word) {
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Too small for a double is zero for a six-byte real too; too large stays refused.
-        return std::fabs(std::strtod(std::string(number).c_str(), nullptr)) < 1.0
-                   ? std::optional<double>(0.0)
-                   : std::nullopt;
+        return std::fabs(std::strtod(std::string(number).c_str(), nullptr)) < 1.0 ? std::optional<double>(0.0)
+                                                                                  : std::nullopt;
     }
     if (error != std::errc() || encodeReal6(value).error) {
         return std::nullopt;
@@ -100,7 +105,8 @@ std::optional<double> parseReal(std::string_view word) {
     return value == 0.0 ? 0.0 : value;
 }
 
-std::string formatFixed2(double value) {
+std::string formatFixed2(double value)
+{
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", value);
     std::string result = text;
@@ -111,13 +117,15 @@ std::string formatFixed2(double value) {
     return result;
 }
 
-std::string formatExponent(double value) {
+std::string formatExponent(double value)
+{
     char text[64];
     std::snprintf(text, sizeof text, "%.10E", value);
     return value < 0 ? std::string(text) : std::string(" ") + text;
 }
 
-std::string formatErrorReport(const ParseError& error) {
+std::string formatErrorReport(const ParseError& error)
+{
     std::string report = "\nORX ERROR detected at line - " + std::to_string(error.lineCounter) + "\n";
     report += "Message received - " + error.message + "\n";
     report += error.sourceLine + "\n";
@@ -127,9 +135,12 @@ std::string formatErrorReport(const ParseError& error) {
 
 ObjectParser::ObjectParser(const std::vector<std::string>& lines, std::ostream& console, Echo echo,
                            InStreamSink& inStream)
-    : m_lines(lines), m_console(console), m_echo(echo), m_inStream(inStream) {}
+    : m_lines(lines), m_console(console), m_echo(echo), m_inStream(inStream)
+{
+}
 
-std::optional<ParseError> ObjectParser::run() {
+std::optional<ParseError> ObjectParser::run()
+{
     try {
         if (m_echo == Echo::On) {
             m_console << "Starting first pass to build symbol table\n";
@@ -145,7 +156,8 @@ std::optional<ParseError> ObjectParser::run() {
     return std::nullopt;
 }
 
-void ObjectParser::runPass(Pass pass) {
+void ObjectParser::runPass(Pass pass)
+{
     // The first pass reads every statement but MODULE to the end of its
     // logical line; a module's form is checked early because its in-stream
     // lines are no statements and must not be read as such.
@@ -185,12 +197,14 @@ void ObjectParser::runPass(Pass pass) {
     }
 }
 
-void ObjectParser::skipLogicalLine() {
+void ObjectParser::skipLogicalLine()
+{
     while (!readWord(WordCase::Upper).empty()) {
     }
 }
 
-std::string ObjectParser::readObjectName() {
+std::string ObjectParser::readObjectName()
+{
     std::string name = cutName(readWord(WordCase::Upper));
     if (m_pass == Pass::Second && m_echo == Echo::On) {
         m_console << " " << name;
@@ -199,7 +213,8 @@ std::string ObjectParser::readObjectName() {
 }
 
 // PROCEDURE name {word}
-void ObjectParser::procedureStatement() {
+void ObjectParser::procedureStatement()
+{
     readObjectName();
     if (m_echo == Echo::On) {
         m_console << "\n";
@@ -208,7 +223,8 @@ void ObjectParser::procedureStatement() {
 }
 
 // SIMPLEOBJECT name {POINT index x y z | LINE from to | NOGEN} [END-OBJECT]
-void ObjectParser::simpleObjectStatement() {
+void ObjectParser::simpleObjectStatement()
+{
     static constexpr std::array<ClauseRule<SimpleObject>, 3> kClauses = {{
         {"POINT", Repeat::Allowed, &ObjectParser::pointClause},
         {"LINE", Repeat::Allowed, &ObjectParser::lineClause},
@@ -226,7 +242,8 @@ void ObjectParser::simpleObjectStatement() {
 }
 
 // COMPLEXOBJECT name {CHILD childname [AT x y z] | NOGEN} [END-OBJECT]
-void ObjectParser::complexObjectStatement() {
+void ObjectParser::complexObjectStatement()
+{
     static constexpr std::array<ClauseRule<ComplexObject>, 2> kClauses = {{
         {"CHILD", Repeat::Allowed, &ObjectParser::childClause},
         {"NOGEN", Repeat::Once, &ObjectParser::noGenComplexClause},
@@ -243,10 +260,10 @@ void ObjectParser::complexObjectStatement() {
 // flag once read, so only the others can be reported as given twice.
 template <typename Object, std::size_t N>
 void ObjectParser::parseClauses(Object& object, const std::array<ClauseRule<Object>, N>& rules,
-                                std::string_view statement) {
+                                std::string_view statement)
+{
     if (!isSafeFileStem(object.name)) {
-        fail(kExitParseValue, "Object name " + object.name +
-                                  " may not hold / or \\ nor be . or .., Aborting");
+        fail(kExitParseValue, "Object name " + object.name + " may not hold / or \\ nor be . or .., Aborting");
     }
     std::array<bool, N> seen{};
     std::string next;
@@ -272,7 +289,8 @@ void ObjectParser::parseClauses(Object& object, const std::array<ClauseRule<Obje
 }
 
 // POINT index x y z
-void ObjectParser::pointClause(SimpleObject& object) {
+void ObjectParser::pointClause(SimpleObject& object)
+{
     SourcePoint point;
     point.index = readInteger("Array index expected, Aborting");
     point.at.x = readReal("3D point X value expected, Aborting");
@@ -282,7 +300,8 @@ void ObjectParser::pointClause(SimpleObject& object) {
 }
 
 // LINE from to
-void ObjectParser::lineClause(SimpleObject& object) {
+void ObjectParser::lineClause(SimpleObject& object)
+{
     SourceLine line;
     line.number = static_cast<int>(object.lines.size()) + 1;
     line.from = readInteger("3D point reference number expected, Aborting");
@@ -293,7 +312,8 @@ void ObjectParser::lineClause(SimpleObject& object) {
 void ObjectParser::noGenSimpleClause(SimpleObject& object) { object.generate = false; }
 
 // CHILD childname [AT x y z]
-void ObjectParser::childClause(ComplexObject& object) {
+void ObjectParser::childClause(ComplexObject& object)
+{
     ChildRef child;
     child.name = cutName(readWord(WordCase::Upper));
     if (m_reader->peekWord(WordCase::Upper) == "AT") {
@@ -308,7 +328,8 @@ void ObjectParser::childClause(ComplexObject& object) {
 void ObjectParser::noGenComplexClause(ComplexObject& object) { object.generate = false; }
 
 // MODULE name INSERT INSTREAM, in-stream lines, END-INSTREAM END-MODULE
-void ObjectParser::moduleStatement() {
+void ObjectParser::moduleStatement()
+{
     readObjectName();
     if (m_pass == Pass::Second && m_echo == Echo::On) {
         m_console << "\n";
@@ -339,7 +360,8 @@ void ObjectParser::moduleStatement() {
     }
 }
 
-std::string ObjectParser::readWord(WordCase wordCase) {
+std::string ObjectParser::readWord(WordCase wordCase)
+{
     SourceWord word = m_reader->readWord(wordCase);
     if (word.inputEnded) {
         if (m_inputEndedInContinuation) {
@@ -350,7 +372,8 @@ std::string ObjectParser::readWord(WordCase wordCase) {
     return word.text;
 }
 
-std::int16_t ObjectParser::readInteger(const char* message) {
+std::int16_t ObjectParser::readInteger(const char* message)
+{
     std::optional<std::int16_t> value = parseInteger16(readWord(WordCase::AsWritten));
     if (!value) {
         fail(kExitParseValue, message);
@@ -358,7 +381,8 @@ std::int16_t ObjectParser::readInteger(const char* message) {
     return *value;
 }
 
-double ObjectParser::readReal(const char* message) {
+double ObjectParser::readReal(const char* message)
+{
     std::optional<double> value = parseReal(readWord(WordCase::AsWritten));
     if (!value) {
         fail(kExitParseValue, message);
@@ -366,7 +390,8 @@ double ObjectParser::readReal(const char* message) {
     return *value;
 }
 
-void ObjectParser::fail(int exitCode, std::string message) const {
+void ObjectParser::fail(int exitCode, std::string message) const
+{
     throw Abort{ParseError{.exitCode = exitCode,
                            .lineCounter = m_reader->lineCounter(),
                            .message = std::move(message),
@@ -374,7 +399,8 @@ void ObjectParser::fail(int exitCode, std::string message) const {
                            .position = m_reader->position()}};
 }
 
-void ObjectParser::echoSimple(const SimpleObject& object) {
+void ObjectParser::echoSimple(const SimpleObject& object)
+{
     if (m_echo == Echo::Off) {
         return;
     }
@@ -384,12 +410,12 @@ void ObjectParser::echoSimple(const SimpleObject& object) {
                   << " Y=" << formatFixed2(point.at.y) << " Z=" << formatFixed2(point.at.z) << "\n";
     }
     for (const SourceLine& line : object.linesNewestFirst()) {
-        m_console << " -> LINE " << formatExponent(line.number) << " FROM " << line.from << " TO "
-                  << line.to << "\n";
+        m_console << " -> LINE " << formatExponent(line.number) << " FROM " << line.from << " TO " << line.to << "\n";
     }
 }
 
-void ObjectParser::echoComplex(const ComplexObject& object) {
+void ObjectParser::echoComplex(const ComplexObject& object)
+{
     if (m_echo == Echo::Off) {
         return;
     }

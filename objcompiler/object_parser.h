@@ -43,8 +43,7 @@ public:
 /// errors come back as the outcome of run.
 class ObjectParser {
 public:
-    ObjectParser(const std::vector<std::string>& lines, std::ostream& console, Echo echo,
-                 InStreamSink& inStream);
+    ObjectParser(const std::vector<std::string>& lines, std::ostream& console, Echo echo, InStreamSink& inStream);
 
     /// Runs the first and the second pass; nothing on success.
     std::optional<ParseError> run();
@@ -61,8 +60,7 @@ private:
         void (ObjectParser::*secondPass)();
     };
     enum class Repeat { Allowed, Once };
-    template <typename Object>
-    struct ClauseRule {
+    template <typename Object> struct ClauseRule {
         std::string_view keyword;
         Repeat repeat;
         void (ObjectParser::*parse)(Object&);
@@ -87,8 +85,7 @@ private:
     void noGenComplexClause(ComplexObject& object);
 
     template <typename Object, std::size_t N>
-    void parseClauses(Object& object, const std::array<ClauseRule<Object>, N>& rules,
-                      std::string_view statement);
+    void parseClauses(Object& object, const std::array<ClauseRule<Object>, N>& rules, std::string_view statement);
 
     std::string readWord(WordCase wordCase);
     std::int16_t readInteger(const char* message);

@@ -28,8 +28,8 @@ struct OrxOption {
 };
 
 template <typename Setting>
-std::function<Verdict(OrxSettings&, std::string_view)> switchOf(Setting OrxSettings::*field,
-                                                                Setting on, Setting off) {
+std::function<Verdict(OrxSettings&, std::string_view)> switchOf(Setting OrxSettings::*field, Setting on, Setting off)
+{
     return [=](OrxSettings& settings, std::string_view rest) {
         if (rest.empty() || (rest[0] != '+' && rest[0] != '-')) {
             return Verdict::usage();
@@ -39,14 +39,16 @@ std::function<Verdict(OrxSettings&, std::string_view)> switchOf(Setting OrxSetti
     };
 }
 
-std::function<Verdict(OrxSettings&, std::string_view)> outputKindOf(const char* kind) {
+std::function<Verdict(OrxSettings&, std::string_view)> outputKindOf(const char* kind)
+{
     return [=](OrxSettings& settings, std::string_view) {
         settings.outputKind = kind;
         return Verdict::accept();
     };
 }
 
-std::vector<OrxOption> orxOptions() {
+std::vector<OrxOption> orxOptions()
+{
     return {
         {'P', 'O',
          [](OrxSettings& settings, std::string_view rest) {
@@ -65,7 +67,8 @@ std::vector<OrxOption> orxOptions() {
 }
 
 /// One convention rule per first letter; the second letter picks the option.
-cli::CommandLineRules orxRules(OrxSettings& settings) {
+cli::CommandLineRules orxRules(OrxSettings& settings)
+{
     cli::CommandLineRules rules;
     std::vector<OrxOption> options = orxOptions();
     std::vector<char> letters;
@@ -89,8 +92,7 @@ cli::CommandLineRules orxRules(OrxSettings& settings) {
     rules.maxFileNames = 2;
     rules.fileName = [](std::string_view name, int index) {
         if (index == 1 && name.find('.') != std::string_view::npos) {
-            return Verdict::stop("Please provide outFile name with no extention\n",
-                                 kExitOutputNameHasExtension);
+            return Verdict::stop("Please provide outFile name with no extention\n", kExitOutputNameHasExtension);
         }
         return Verdict::accept();
     };
@@ -101,7 +103,8 @@ cli::CommandLineRules orxRules(OrxSettings& settings) {
 
 std::string orxBanner() { return kBanner; }
 
-std::string orxUsageText() {
+std::string orxUsageText()
+{
     return std::string("\n") + kBanner +
            "usage: ORX [e-options] input-file [e-options] [output-file] [e-options]\n"
            "e-options:       @optfile - file of options\n"
@@ -114,7 +117,8 @@ std::string orxUsageText() {
            "\n";
 }
 
-OrxCommandLine parseOrxCommandLine(std::span<const std::string> parameters) {
+OrxCommandLine parseOrxCommandLine(std::span<const std::string> parameters)
+{
     OrxCommandLine result;
     const cli::CommandLineRules rules = orxRules(result.settings);
     cli::CommandLine commandLine = cli::parseCommandLine(parameters, rules);

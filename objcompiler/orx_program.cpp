@@ -18,7 +18,8 @@ namespace {
 
 using GeneratorRun = int (*)(const SymbolTable&, const OrxSettings&, std::ostream&);
 
-int runObjectGenerator(const SymbolTable& symbols, const OrxSettings& settings, std::ostream& console) {
+int runObjectGenerator(const SymbolTable& symbols, const OrxSettings& settings, std::ostream& console)
+{
     ObjectGenerator generator(symbols, console, settings.echo);
     std::optional<std::string> problem = generator.generateSimple();
     if (!problem) {
@@ -43,9 +44,9 @@ constexpr GeneratorRule kGenerators[] = {
     {kOutputSourcePascal, &runNoGenerator},
 };
 
-int compile(const OrxSettings& settings, std::ostream& console) {
-    const cli::TextLines source =
-        cli::readTextLines(settings.inputName, std::numeric_limits<std::size_t>::max());
+int compile(const OrxSettings& settings, std::ostream& console)
+{
+    const cli::TextLines source = cli::readTextLines(settings.inputName, std::numeric_limits<std::size_t>::max());
     if (source.result != dos::kIoOk) {
         // No line has been read yet: line 0, an empty source line, the caret at its start.
         ParseError error;
@@ -78,15 +79,15 @@ int compile(const OrxSettings& settings, std::ostream& console) {
 
 }  // namespace
 
-int runOrx(std::span<const std::string> parameters, std::ostream& console) {
+int runOrx(std::span<const std::string> parameters, std::ostream& console)
+{
     const OrxCommandLine commandLine = parseOrxCommandLine(parameters);
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept) {
         console << cli::outputFor(commandLine.verdict, orxUsageText());
         return commandLine.verdict.exitCode;
     }
     console << "\n"
-            << orxBanner() << "       Processing Object definition file "
-            << commandLine.settings.inputName << "\n\n";
+            << orxBanner() << "       Processing Object definition file " << commandLine.settings.inputName << "\n\n";
     return compile(commandLine.settings, console);
 }
 

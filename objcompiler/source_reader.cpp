@@ -6,7 +6,8 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isSkippedWhileContinuing(const std::string& line) {
+bool isSkippedWhileContinuing(const std::string& line)
+{
     if (!line.empty() && (line[0] == '*' || line[0] == ';')) {
         return true;
     }
@@ -18,13 +19,15 @@ bool isSkippedWhileContinuing(const std::string& line) {
     return true;
 }
 
-std::string applyCase(std::string word, WordCase wordCase) {
+std::string applyCase(std::string word, WordCase wordCase)
+{
     return wordCase == WordCase::Upper ? toUpperAscii(std::move(word)) : word;
 }
 
 }  // namespace
 
-std::string toUpperAscii(std::string text) {
+std::string toUpperAscii(std::string text)
+{
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
@@ -35,7 +38,8 @@ std::string toUpperAscii(std::string text) {
 
 bool SourceReader::nextStatementLine() { return nextRawLine(); }
 
-bool SourceReader::nextRawLine() {
+bool SourceReader::nextRawLine()
+{
     if (m_nextLine >= m_lines.size()) {
         return false;
     }
@@ -45,7 +49,8 @@ bool SourceReader::nextRawLine() {
     return true;
 }
 
-std::string SourceReader::scanWord() {
+std::string SourceReader::scanWord()
+{
     std::size_t index = m_position - 1;
     while (index < m_current.size() && isBlank(m_current[index])) {
         ++index;
@@ -61,7 +66,8 @@ std::string SourceReader::scanWord() {
     return m_current.substr(start, index - start);
 }
 
-bool SourceReader::fetchContinuationLine() {
+bool SourceReader::fetchContinuationLine()
+{
     while (m_nextLine < m_lines.size()) {
         const std::string& line = m_lines[m_nextLine++];
         ++m_lineCounter;
@@ -74,11 +80,10 @@ bool SourceReader::fetchContinuationLine() {
     return false;
 }
 
-std::string SourceReader::readLineWord(WordCase wordCase) {
-    return applyCase(scanWord(), wordCase);
-}
+std::string SourceReader::readLineWord(WordCase wordCase) { return applyCase(scanWord(), wordCase); }
 
-SourceWord SourceReader::readWord(WordCase wordCase) {
+SourceWord SourceReader::readWord(WordCase wordCase)
+{
     std::string word = scanWord();
     while (word == "+") {
         if (!fetchContinuationLine()) {
@@ -89,7 +94,8 @@ SourceWord SourceReader::readWord(WordCase wordCase) {
     return SourceWord{.text = applyCase(std::move(word), wordCase)};
 }
 
-std::string SourceReader::peekWord(WordCase wordCase) {
+std::string SourceReader::peekWord(WordCase wordCase)
+{
     std::size_t before = m_position;
     std::string word = scanWord();
     while (word == "+") {

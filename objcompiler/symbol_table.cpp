@@ -5,19 +5,22 @@
 
 namespace orvex::objc {
 
-SimpleObject& SymbolTable::addSimple(std::string name) {
+SimpleObject& SymbolTable::addSimple(std::string name)
+{
     m_simples.emplace_back();
     m_simples.back().name = std::move(name);
     return m_simples.back();
 }
 
-ComplexObject& SymbolTable::addComplex(std::string name) {
+ComplexObject& SymbolTable::addComplex(std::string name)
+{
     m_complexes.emplace_back();
     m_complexes.back().name = std::move(name);
     return m_complexes.back();
 }
 
-const SimpleObject* SymbolTable::findSimple(std::string_view name) const {
+const SimpleObject* SymbolTable::findSimple(std::string_view name) const
+{
     auto found = std::ranges::find(simplesNewestFirst(), name, &SimpleObject::name);
     return found == simplesNewestFirst().end() ? nullptr : &*found;
 }
