@@ -26,13 +26,6 @@ std::string cutName(std::string name)
     return name;
 }
 
-/// The name becomes a file name in the current directory, so it may not
-/// lead anywhere else.
-bool isSafeFileStem(const std::string& name)
-{
-    return name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipDigits(std::string_view text, std::size_t index)
@@ -212,6 +205,16 @@ std::string ObjectParser::readObjectName()
     return name;
 }
 
+std::string ObjectParser::readFileStem()
+{
+    std::string name = readObjectName();
+    // The name becomes a file name in the current directory and may lead nowhere else.
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+        fail(kExitParseValue, "Object name " + name + " may not hold / or \\ nor be . or .., Aborting");
+    }
+    return name;
+}
+
 // PROCEDURE name {word}
 void ObjectParser::procedureStatement()
 {
@@ -230,7 +233,7 @@ void ObjectParser::simpleObjectStatement()
         {"LINE", Repeat::Allowed, &ObjectParser::lineClause},
         {"NOGEN", Repeat::Once, &ObjectParser::noGenSimpleClause},
     }};
-    SimpleObject& object = m_symbols.addSimple(readObjectName());
+    SimpleObject& object = m_symbols.addSimple(readFileStem());
     parseClauses(object, kClauses, "SIMPLEOBJECT");
     if (object.lines.empty()) {
         fail(kExitParseValue, "0 lines in object, Aborting..");
@@ -248,7 +251,7 @@ void ObjectParser::complexObjectStatement()
         {"CHILD", Repeat::Allowed, &ObjectParser::childClause},
         {"NOGEN", Repeat::Once, &ObjectParser::noGenComplexClause},
     }};
-    ComplexObject& object = m_symbols.addComplex(readObjectName());
+    ComplexObject& object = m_symbols.addComplex(readFileStem());
     parseClauses(object, kClauses, "COMPLEXOBJECT");
     if (object.children.empty()) {
         fail(kExitParseValue, "0 childs in object, .. Aborting ..");
@@ -262,9 +265,6 @@ template <typename Object, std::size_t N>
 void ObjectParser::parseClauses(Object& object, const std::array<ClauseRule<Object>, N>& rules,
                                 std::string_view statement)
 {
-    if (!isSafeFileStem(object.name)) {
-        fail(kExitParseValue, "Object name " + object.name + " may not hold / or \\ nor be . or .., Aborting");
-    }
     std::array<bool, N> seen{};
     std::string next;
     while (!(next = m_reader->peekWord(WordCase::Upper)).empty() && next != "END-OBJECT") {

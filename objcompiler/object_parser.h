@@ -70,6 +70,8 @@ private:
     void secondPassStatement(std::string_view keyword);
     void skipLogicalLine();
     std::string readObjectName();
+    /// An object name that names the object's file.
+    std::string readFileStem();
 
     // statement handlers, one per statement keyword
     void simpleObjectStatement();
