@@ -31,9 +31,18 @@ char charAt(std::string_view line, int position)
 TokenClass classOf(char c)
 {
     switch (c) {
-    case '%': case '(': case ')': case '*': case '+': case '-': case '/': case '=': case '^':
+    case '%':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case '=':
+    case '^':
         return TokenClass::tokenOperator;
-    case 'V': case 'v':
+    case 'V':
+    case 'v':
         return TokenClass::tokenVariable;
     case ';':
         return TokenClass::tokenSemicolon;
@@ -61,16 +70,24 @@ bool expectChar(std::string_view line, int& position, char expected)
     return true;
 }
 
-std::string expectedCharMessage(char expected)
-{
-    return std::string("Error - ") + expected + " expected";
-}
+std::string expectedCharMessage(char expected) { return std::string("Error - ") + expected + " expected"; }
 
 bool endsNumberToken(char c)
 {
     switch (c) {
-    case ' ': case '%': case '(': case ')': case '*': case '+': case ',':
-    case '-': case '/': case ';': case '=': case '\\': case '^':
+    case ' ':
+    case '%':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case '-':
+    case '/':
+    case ';':
+    case '=':
+    case '\\':
+    case '^':
         return true;
     default:
         return false;
@@ -107,9 +124,6 @@ double numberTokenValue(std::string_view token)
     return value;
 }
 
-double readNumber(std::string_view line, int& position)
-{
-    return numberTokenValue(numberToken(line, position));
-}
+double readNumber(std::string_view line, int& position) { return numberTokenValue(numberToken(line, position)); }
 
 }  // namespace orvex::macro

@@ -22,7 +22,8 @@ struct SampleTool {
     {
         rules.options = {
             {'H', [](std::string_view) { return Verdict::usage(); }},
-            {'W', [this](std::string_view argument) {
+            {'W',
+             [this](std::string_view argument) {
                  if (argument.empty() || (argument[0] != '+' && argument[0] != '-')) return Verdict::usage();
                  log += "W" + std::string(argument.substr(0, 1)) + " ";
                  return Verdict::accept();
@@ -80,11 +81,20 @@ TEST(CommandLine, OptionFiles)
         const char* log;
     } kCases[] = {
         {"usage option in a file", {"@" + kFixtures + "help.opt", "in"}, Verdict::Kind::ShowUsage, "", ""},
-        {"CR LF line with a bad letter", {"in", "@" + kFixtures + "bad_crlf.opt"}, Verdict::Kind::ShowUsage,
-         "parameter error\n\n", "?x "},
-        {"empty and short lines do nothing", {"@" + kFixtures + "harmless.opt", "in"}, Verdict::Kind::Accept, "",
+        {"CR LF line with a bad letter",
+         {"in", "@" + kFixtures + "bad_crlf.opt"},
+         Verdict::Kind::ShowUsage,
+         "parameter error\n\n",
+         "?x "},
+        {"empty and short lines do nothing",
+         {"@" + kFixtures + "harmless.opt", "in"},
+         Verdict::Kind::Accept,
+         "",
          "?Q "},
-        {"a name in a file is an option", {"@" + kFixtures + "filename.opt", "in"}, Verdict::Kind::Accept, "",
+        {"a name in a file is an option",
+         {"@" + kFixtures + "filename.opt", "in"},
+         Verdict::Kind::Accept,
+         "",
          "?emo.m3d "},
         {"missing option file", {"@" + kFixtures + "none.opt", "in"}, Verdict::Kind::ShowUsage, "", ""},
         {"option file that is a directory", {"@" + kFixtures, "in"}, Verdict::Kind::ShowUsage, "", ""},
@@ -104,7 +114,7 @@ TEST(CommandLine, FileNameCheckAndStop)
     SampleTool tool;
     tool.rules.fileName = [](std::string_view name, int index) {
         return index == 1 && name.find('.') != std::string_view::npos ? Verdict::stop("no extension\n", 40)
-                                                                       : Verdict::accept();
+                                                                      : Verdict::accept();
     };
     const std::vector<std::string> parameters{"in.txt", "out.x"};
     const CommandLine result = parseCommandLine(parameters, tool.rules);

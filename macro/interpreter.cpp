@@ -1,0 +1,418 @@
+// The script interpreter: the run loop, operand search, slots and loops, and
+// one handler per command letter.
+#include "macro/interpreter.h"
+
+#include "macro/scanner.h"
+#include "orvex/hdr3d.h"
+#include "orvex/project3.h"
+#include "orvex/rt_obj.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex::macro {
+
+namespace {
+
+constexpr int kSlotCount = 9;
+constexpr std::size_t kMaxOpenLoops = 10;
+// How often the host is asked whether to stop; polling can cost a system call.
+constexpr unsigned kStopPollInterval = 1024;
+
+const char* const kInvalidObjectReference = "Invalid object reference";
+
+enum class SlotKind { Simple, Complex };
+
+struct Slot {
+    std::unique_ptr<baseObject> object;  // the slot owns what the script loaded
+    SlotKind kind = SlotKind::Simple;
+    bool loaded = false;
+};
+
+struct Loop {
+    int resumePosition;  // the last character of the loop's count expression
+    int resumeLine;
+    std::int16_t remaining;
+};
+
+// Truncates towards zero into 32 bits, values beyond it held at its ends.
+std::int32_t truncateToInt32(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t roundToInt32(double value) { return truncateToInt32(value < 0 ? value - 0.5 : value + 0.5); }
+
+// The low 16 bits, as a 16-bit counter or slot number keeps them.
+std::int16_t low16(std::int32_t value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
+
+// A word read as a decimal real: sign, digits, fraction, exponent; anything else is 0.
+double decimalValue(const std::string& word)
+{
+    std::string_view text = word;
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return 0.0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool valid = error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    return valid ? value : 0.0;
+}
+
+class Interpreter {
+public:
+    explicit Interpreter(ScriptHost& host) : m_host(host) {}
+
+    RunOutcome run();
+
+private:
+    using Handler = void (Interpreter::*)();
+
+    // One handler per command letter; letters without one are passed over.
+    static const std::array<Handler, 256>& commandTable();
+
+    char current() const { return charAt(m_line, m_readPos); }
+    bool running() const { return !m_outcome.has_value(); }
+    void nextLine();
+    bool findOperand();
+    bool readAxis();
+    std::string readWord();
+    double evaluateHere() { return evaluate(m_line, m_readPos, m_variables); }
+    void fail(ScriptErrorKind kind, std::string message);
+    Slot* checkedSlot(SlotKind required);
+
+    void setColour();
+    void openLoop();
+    void closeLoop();
+    void background() { m_host.setBackground(); }
+    void foreground() { m_host.setForeground(); }
+    void clear() { m_host.clearScreen(); }
+    void selectSlot();
+    void goToPosition();
+    void loadSimple() { load(SlotKind::Simple); }
+    void loadComplex() { load(SlotKind::Complex); }
+    void load(SlotKind kind);
+    void moveChild() { changeChild(&complexObj::moveChild); }
+    void rotateChild() { changeChild(&complexObj::rotateChild); }
+    void scaleChild() { changeChild(&complexObj::scaleChild); }
+    void changeChild(bool (complexObj::*operation)(int, axis3d, double));
+    void perspective();
+    void paint();
+    void expression();
+    void toOrigin();
+    void move() { transform(&baseObject::move); }
+    void rotate() { transform(&baseObject::rotate); }
+    void scale() { transform(&baseObject::scale); }
+    void transform(void (baseObject::*operation)(axis3d, double));
+
+    ScriptHost& m_host;
+    std::array<Slot, kSlotCount + 1> m_slots{};  // index 0 unused: slots are numbered from 1
+    std::int16_t m_currentSlot = 0;
+    axis3d m_currentAxis = axis3d::x;
+    std::vector<Loop> m_loops;
+    Variables m_variables{};
+    int m_numLines = 0;
+    int m_lineNumber = 1;
+    std::string m_line;
+    int m_readPos = 1;
+    char m_operandChar = ' ';
+    std::optional<RunOutcome> m_outcome;  // set when the run ends early
+};
+
+const std::array<Interpreter::Handler, 256>& Interpreter::commandTable()
+{
+    static const std::array<Handler, 256> table = [] {
+        std::array<Handler, 256> t{};
+        const auto both = [&t](char letter, Handler handler) {
+            t[static_cast<unsigned char>(letter)] = handler;
+            t[static_cast<unsigned char>(letter) ^ 0x20u] = handler;
+        };
+        t['#'] = &Interpreter::setColour;
+        t['>'] = &Interpreter::openLoop;
+        t['<'] = &Interpreter::closeLoop;
+        both('B', &Interpreter::background);
+        both('W', &Interpreter::foreground);
+        both('C', &Interpreter::clear);
+        both('E', &Interpreter::selectSlot);
+        both('G', &Interpreter::goToPosition);
+        both('O', &Interpreter::perspective);
+        both('P', &Interpreter::paint);
+        both('V', &Interpreter::expression);
+        both('Z', &Interpreter::toOrigin);
+        t['l'] = &Interpreter::loadSimple;
+        t['L'] = &Interpreter::loadComplex;
+        t['M'] = &Interpreter::moveChild;
+        t['R'] = &Interpreter::rotateChild;
+        t['S'] = &Interpreter::scaleChild;
+        t['m'] = &Interpreter::move;
+        t['r'] = &Interpreter::rotate;
+        t['s'] = &Interpreter::scale;
+        return t;
+    }();
+    return table;
+}
+
+RunOutcome Interpreter::run()
+{
+    m_numLines = m_host.numLines();
+    if (m_numLines > 0) m_line = m_host.getLine(1);
+    if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
+    unsigned untilPoll = kStopPollInterval;
+    while (running() && m_lineNumber <= m_numLines) {
+        if (--untilPoll == 0) {
+            untilPoll = kStopPollInterval;
+            if (m_host.stopRequested()) {
+                m_outcome = RunOutcome{RunEnd::Stopped, std::nullopt};
+                break;
+            }
+        }
+        const char c = current();
+        if (const Handler handler = commandTable()[static_cast<unsigned char>(c)]) (this->*handler)();
+        if (!running()) break;
+        ++m_readPos;
+        if (c == '\\' || m_readPos > static_cast<int>(m_line.size())) nextLine();
+    }
+    const RunOutcome outcome = m_outcome.value_or(RunOutcome{});
+    m_host.endOfRun(outcome);
+    return outcome;
+}
+
+void Interpreter::nextLine()
+{
+    ++m_lineNumber;
+    m_line = m_lineNumber <= m_numLines ? m_host.getLine(m_lineNumber) : std::string();
+    if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
+    m_readPos = 1;
+}
+
+// The first operand may stand on a later line; "\" ends a line here too.
+bool Interpreter::findOperand()
+{
+    ++m_readPos;
+    while (m_lineNumber <= m_numLines) {
+        if (m_readPos > static_cast<int>(m_line.size())) {
+            nextLine();
+            continue;
+        }
+        const char c = current();
+        m_operandChar = c;
+        if (c == '\\')
+            m_readPos = static_cast<int>(m_line.size()) + 1;
+        else if (c != ' ')
+            return true;
+        else
+            ++m_readPos;
+    }
+    return false;
+}
+
+// axis -> X | Y | Z, either case, exactly at the reading position
+bool Interpreter::readAxis()
+{
+    const char c = current();
+    ++m_readPos;
+    switch (c) {
+    case 'X':
+    case 'x':
+        m_currentAxis = axis3d::x;
+        return true;
+    case 'Y':
+    case 'y':
+        m_currentAxis = axis3d::y;
+        return true;
+    case 'Z':
+    case 'z':
+        m_currentAxis = axis3d::z;
+        return true;
+    default:
+        break;
+    }
+    ScriptError error{ScriptErrorKind::BadAxis, m_lineNumber, std::string("Bad Axis found - ") + c};
+    if (m_host.reportError(error) == ErrorResponse::EndRun) m_outcome = RunOutcome{RunEnd::Error, std::move(error)};
+    return running();
+}
+
+// word -> characters up to a blank, "\" or the end of the line
+std::string Interpreter::readWord()
+{
+    const int start = m_readPos;
+    while (m_readPos <= static_cast<int>(m_line.size()) && current() != ' ' && current() != '\\') ++m_readPos;
+    std::string word = m_line.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(m_readPos - start));
+    if (current() == '\\') m_readPos = static_cast<int>(m_line.size()) + 1;
+    return word;
+}
+
+// Errors that end the run whatever the host answers.
+void Interpreter::fail(ScriptErrorKind kind, std::string message)
+{
+    ScriptError error{kind, m_lineNumber, std::move(message)};
+    m_host.reportError(error);
+    m_outcome = RunOutcome{RunEnd::Error, std::move(error)};
+}
+
+Slot* Interpreter::checkedSlot(SlotKind required)
+{
+    if (m_currentSlot >= 1 && m_currentSlot <= kSlotCount) {
+        Slot& slot = m_slots[static_cast<std::size_t>(m_currentSlot)];
+        if (slot.loaded && (required == SlotKind::Simple || slot.kind == SlotKind::Complex)) return &slot;
+    }
+    fail(ScriptErrorKind::InvalidObjectReference, kInvalidObjectReference);
+    return nullptr;
+}
+
+// "#" expression
+void Interpreter::setColour()
+{
+    if (!findOperand()) return;
+    const double value = evaluateHere();
+    m_host.setColor(static_cast<int>(static_cast<std::uint32_t>(truncateToInt32(value)) & 0xFFu));
+}
+
+// ">" expression; an eleventh open loop is not opened and ">" is passed over
+void Interpreter::openLoop()
+{
+    if (m_loops.size() >= kMaxOpenLoops) return;
+    ++m_readPos;
+    const double count = evaluateHere();
+    m_loops.push_back({m_readPos, m_lineNumber, low16(truncateToInt32(count))});
+}
+
+// "<"
+void Interpreter::closeLoop()
+{
+    if (m_loops.empty()) {
+        const ScriptError error{ScriptErrorKind::UnmatchedLoop, m_lineNumber, "Unmarched loop encountered"};
+        if (m_host.reportError(error) == ErrorResponse::EndRun) m_outcome = RunOutcome{RunEnd::Error, error};
+        return;
+    }
+    Loop& loop = m_loops.back();
+    if (loop.remaining <= 0) {
+        m_loops.pop_back();
+        return;
+    }
+    --loop.remaining;
+    m_readPos = loop.resumePosition;
+    if (m_lineNumber != loop.resumeLine) {
+        m_lineNumber = loop.resumeLine;
+        m_line = m_host.getLine(m_lineNumber);
+        if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
+    }
+}
+
+// "E" word: a decimal number, rounded
+void Interpreter::selectSlot()
+{
+    if (!findOperand()) return;
+    m_currentSlot = low16(roundToInt32(decimalValue(readWord())));
+}
+
+// "G" expression "," expression "," expression
+void Interpreter::goToPosition()
+{
+    Slot* slot = checkedSlot(SlotKind::Simple);
+    if (!slot || !findOperand()) return;
+    double coordinates[3] = {};
+    for (int index = 0; index < 3; ++index) {
+        if (index > 0) {
+            skipBlanks(m_line, m_readPos);
+            if (!expectChar(m_line, m_readPos, ',')) {
+                fail(ScriptErrorKind::ExpectedCharacter, expectedCharMessage(','));
+                return;
+            }
+            skipBlanks(m_line, m_readPos);
+        }
+        coordinates[index] = evaluateHere();
+    }
+    slot->object->goto3DPos(coordinates[0], coordinates[1], coordinates[2]);
+}
+
+// "l" / "L" word: the object file
+void Interpreter::load(SlotKind kind)
+{
+    if (m_currentSlot < 1 || m_currentSlot > kSlotCount) {
+        fail(ScriptErrorKind::InvalidObjectReference, kInvalidObjectReference);
+        return;
+    }
+    if (!findOperand()) return;
+    std::string name = readWord();
+    defaultExtension(name, kind == SlotKind::Simple ? "3d2" : "3ds");
+    const std::int16_t colour = projectionSettings().maxColor;
+    Slot& slot = m_slots[static_cast<std::size_t>(m_currentSlot)];
+    if (kind == SlotKind::Simple)
+        slot.object = std::make_unique<obj3d>(name, point3d{}, colour);
+    else
+        slot.object = std::make_unique<complexObj>(name, colour);
+    slot.kind = kind;
+    slot.loaded = false;
+    if (slot.object->load() != dos::kIoOk) {
+        fail(ScriptErrorKind::CanNotLoad, "Can not load " + name);
+        return;
+    }
+    slot.loaded = true;
+}
+
+// "M" / "R" / "S" expression axis expression: one child of a complex object
+void Interpreter::changeChild(bool (complexObj::*operation)(int, axis3d, double))
+{
+    Slot* slot = checkedSlot(SlotKind::Complex);
+    if (!slot || !findOperand()) return;
+    const std::int32_t child = roundToInt32(evaluateHere());
+    skipBlanks(m_line, m_readPos);
+    if (!readAxis()) return;
+    const double value = evaluateHere();
+    auto& object = static_cast<complexObj&>(*slot->object);
+    if (!(object.*operation)(child, m_currentAxis, value))
+        fail(ScriptErrorKind::InvalidObjectReference, kInvalidObjectReference);
+}
+
+// "O" switch character
+void Interpreter::perspective()
+{
+    if (!findOperand()) return;
+    if (m_operandChar == '1')
+        setPerspective();
+    else if (m_operandChar == '0')
+        resetPerspective();
+}
+
+// "P"
+void Interpreter::paint()
+{
+    if (Slot* slot = checkedSlot(SlotKind::Simple)) m_host.paintObject(*slot->object);
+}
+
+// "V": an expression that begins with this V; its value is dropped
+void Interpreter::expression() { evaluateHere(); }
+
+// "Z"
+void Interpreter::toOrigin()
+{
+    if (Slot* slot = checkedSlot(SlotKind::Simple)) slot->object->goto3DPos(0, 0, 0);
+}
+
+// "m" / "r" / "s" axis expression
+void Interpreter::transform(void (baseObject::*operation)(axis3d, double))
+{
+    Slot* slot = checkedSlot(SlotKind::Simple);
+    if (!slot || !findOperand()) return;
+    if (!readAxis()) return;
+    const double value = evaluateHere();
+    ((*slot->object).*operation)(m_currentAxis, value);
+}
+
+}  // namespace
+
+RunOutcome runScript(ScriptHost& host)
+{
+    Interpreter interpreter(host);
+    return interpreter.run();
+}
+
+}  // namespace orvex::macro
