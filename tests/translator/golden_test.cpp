@@ -1,0 +1,1 @@
+// Generated programs for the sample scripts, compared byte for byte with checked-in files.

@@ -1,0 +1,1 @@
+// Whole runs of the ork program: command lines, files, messages and exit codes.
