@@ -1,0 +1,132 @@
+// The animator: command line, script reading, the DOS host and the messages,
+// in the order the program runs them.
+#include "animator/animator.h"
+
+#include "animator/orn_exit_codes.h"
+#include "macro/interpreter.h"
+#include "orvex/dos/dos_canvas.h"
+#include "orvex/hdr3d.h"
+#include "orvex/project3.h"
+#include "platform/screen/graphics_screen.h"
+
+#include <string_view>
+
+namespace orvex::animator {
+
+namespace {
+
+const char* const kParameterError = "Orn .M3D Animator Program parameter error\n\n";
+
+// Leaves graphics so that what is written next stays readable on the console;
+// the exit hook closes graphics and writes any offscreen picture.
+void leaveGraphics(std::ostream& out)
+{
+    screen::processScreen().restoreCrtMode();
+    out.flush();
+}
+
+}  // namespace
+
+const std::string& usageText()
+{
+    static const std::string text = "\n"
+                                    "       Orn V2.5 - Orvex .M3D Animator Program, part of the Orvex toolkit\n"
+                                    "       Plays wireframe animation scripts on the graphics screen\n"
+                                    "usage: Orn [e-options] input-file [e-options]\n"
+                                    "e-options:   @optfile - file of options\n"
+                                    "             options  - options displayed below\n"
+                                    "options: /      /       - Non defined for this version\n"
+                                    "\n"
+                                    "Notice - in option files, place each option in a line by itself.\n"
+                                    "\n";
+    return text;
+}
+
+cli::CommandLine parseArguments(std::span<const std::string> parameters)
+{
+    cli::CommandLineRules rules;
+    rules.options = {{'H', [](std::string_view) { return cli::Verdict::usage(); }}};
+    rules.unknownOption = [](char, std::string_view) { return cli::Verdict::usage(kParameterError); };
+    rules.maxFileNames = 1;
+    return cli::parseCommandLine(parameters, rules);
+}
+
+std::string errorReport(const macro::ScriptError& error)
+{
+    // A missing comma is the scanner's own error and is reported without a line.
+    if (error.kind == macro::ScriptErrorKind::ExpectedCharacter) return error.message + "\n";
+    return "\nOrn error detected in line " + std::to_string(error.lineNumber) + "\n Message Received - " +
+           error.message + "\n";
+}
+
+DosHost::DosHost(std::vector<std::string> lines, screen::GraphicsScreen& screen)
+    : m_lines(std::move(lines)), m_screen(screen)
+{
+}
+
+std::string DosHost::getLine(int lineNumber)
+{
+    if (lineNumber < 1 || lineNumber > numLines()) return {};
+    return m_lines[static_cast<std::size_t>(lineNumber - 1)];
+}
+
+void DosHost::setColor(int colour) { m_screen.setColor(colour); }
+void DosHost::setForeground() { m_screen.setColor(projectionSettings().maxColor); }
+void DosHost::setBackground() { m_screen.setColor(0); }
+void DosHost::clearScreen() { m_screen.clearDevice(); }
+void DosHost::paintObject(baseObject& object) { dos::paint(object); }
+
+macro::ErrorResponse DosHost::reportError(const macro::ScriptError&)
+{
+    // Every error ends the animator; the report is written once graphics are left.
+    return macro::ErrorResponse::EndRun;
+}
+
+void DosHost::endOfRun(const macro::RunOutcome& outcome)
+{
+    // The key is only waited for: it stays for whatever reads the keyboard next.
+    if (outcome.end == macro::RunEnd::Completed) m_screen.waitForKey();
+}
+
+bool DosHost::stopRequested()
+{
+    // The screen ends the program from here on Ctrl+C, as it does at every paint.
+    m_screen.keyPressed();
+    return false;
+}
+
+int runAnimator(std::span<const std::string> parameters, std::ostream& out)
+{
+    const cli::CommandLine commandLine = parseArguments(parameters);
+    if (commandLine.verdict.kind != cli::Verdict::Kind::Accept) {
+        leaveGraphics(out);
+        out << cli::outputFor(commandLine.verdict, usageText());
+        return commandLine.verdict.exitCode;
+    }
+
+    std::string scriptName = commandLine.fileNames.front();
+    defaultExtension(scriptName, "m3d");
+    cli::TextLines script = cli::readTextLines(scriptName, kMaxScriptLines, kMaxStringLength);
+    if (script.result != dos::kIoOk) {
+        leaveGraphics(out);
+        out << "Orn error - Input file " << scriptName << " open error : " << script.result << "\n";
+        return kExitInputOpen;
+    }
+
+    screen::GraphicsScreen& screen = screen::processScreen();
+    if (const int result = screen.initGraph(); result != screen::grOk) {
+        leaveGraphics(out);
+        out << "Graphics error: " << screen::graphErrorMsg(result) << "\n";
+        return kExitUsage;
+    }
+    DosHost host(std::move(script.lines), screen);
+    const macro::RunOutcome outcome = macro::runScript(host);
+    leaveGraphics(out);
+    if (outcome.error) {
+        out << errorReport(*outcome.error);
+        return kExitScriptError;
+    }
+    return kExitOk;
+}
+
+}  // namespace orvex::animator

@@ -1,0 +1,60 @@
+// The animator orn: its command line, its messages, and the DOS host that
+// plays a script on the graphics screen.
+#pragma once
+
+#include "animator/command_line.h"
+#include "macro/script_host.h"
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orvex::screen {
+class GraphicsScreen;
+}
+
+namespace orvex::animator {
+
+/// The animator reads at most this many lines of a script.
+inline constexpr std::size_t kMaxScriptLines = 100;
+
+/// The usage text, ten lines.
+const std::string& usageText();
+
+/// orn's command line: H shows the usage text, any other letter is a
+/// parameter error, one script name.
+cli::CommandLine parseArguments(std::span<const std::string> parameters);
+
+/// The report of a script error as the console shows it.
+std::string errorReport(const macro::ScriptError& error);
+
+/// Plays a script on the process's graphics screen: numbered colours, the
+/// highest colour for W, 0 for B, and each paint shown. Errors end the run;
+/// a run that completes waits for a key.
+class DosHost : public macro::ScriptHost {
+public:
+    DosHost(std::vector<std::string> lines, screen::GraphicsScreen& screen);
+
+    int numLines() override { return static_cast<int>(m_lines.size()); }
+    std::string getLine(int lineNumber) override;
+    void setColor(int colour) override;
+    void setForeground() override;
+    void setBackground() override;
+    void clearScreen() override;
+    void paintObject(baseObject& object) override;
+    macro::ErrorResponse reportError(const macro::ScriptError& error) override;
+    void endOfRun(const macro::RunOutcome& outcome) override;
+    bool stopRequested() override;
+
+private:
+    std::vector<std::string> m_lines;
+    screen::GraphicsScreen& m_screen;
+};
+
+/// Everything orn does once graphics have started: the command line, the
+/// script file, the run, the key wait, and the messages written to out after
+/// graphics mode has been left. Returns the exit code.
+int runAnimator(std::span<const std::string> parameters, std::ostream& out);
+
+}  // namespace orvex::animator
