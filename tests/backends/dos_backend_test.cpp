@@ -1,0 +1,147 @@
+// The DOS back-end: show, hide and paint on the graphics screen, and the
+// graphics start-up.
+#include "orvex/dos/dos_canvas.h"
+#include "orvex/project3.h"
+#include "platform/screen/program_stop.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvex;
+
+// Shows nothing and takes no keys; the frame buffer is all there is.
+class Offscreen : public screen::ScreenAdapter {
+public:
+    int open(std::string&) override { return screen::grOk; }
+    void present(const screen::FrameBuffer&) override {}
+    void leaveGraphics() override {}
+    int close(const screen::FrameBuffer&, std::string&) override { return screen::grOk; }
+    bool keysReturnAtOnce() const override { return true; }
+    bool paced() const override { return false; }
+    screen::InputState pollInput(std::deque<char>&, std::chrono::milliseconds) override
+    {
+        return screen::InputState::Running;
+    }
+};
+
+class DosBackend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProjectionSettings();
+        projectionSettings().maxX = 639;
+        projectionSettings().maxY = 479;
+        ASSERT_EQ(m_screen.initGraph(), screen::grOk);
+    }
+    void TearDown() override { resetProjectionSettings(); }
+
+    int countColour(int colour) const
+    {
+        int count = 0;
+        for (auto pixel : m_screen.frameBuffer().pixels()) {
+            count += pixel == colour ? 1 : 0;
+        }
+        return count;
+    }
+
+    screen::GraphicsScreen m_screen{std::make_unique<Offscreen>()};
+    dos::DosCanvas m_canvas{m_screen};
+};
+
+TEST_F(DosBackend, ShowThenHideLeavesTheScreenAsItWas)
+{
+    obj3d pyramid(ORVEX_EXAMPLES "/pyr.3D2", {}, 12);
+    ASSERT_EQ(pyramid.load(), 0);
+    pyramid.goto3DPos(0, 0, 0);
+    pyramid.rotate(axis3d::x, 33);
+    m_screen.setColor(6);
+    m_screen.line(0, 470, 639, 470);  // something else on the screen survives
+    const std::vector<std::uint8_t> before = m_screen.frameBuffer().pixels();
+
+    pyramid.show(m_canvas);
+    EXPECT_GT(countColour(12), 100) << "show draws in the object's colour";
+    EXPECT_EQ(m_screen.getColor(), 12);
+    pyramid.hide(m_canvas);
+    EXPECT_EQ(m_screen.getColor(), 0) << "hide leaves colour 0 set";
+    EXPECT_EQ(m_screen.frameBuffer().pixels(), before);
+}
+
+TEST_F(DosBackend, PaintDrawsBothEndPointsInTheCurrentColour)
+{
+    // Two points (0,0,0) and (100,0,0) joined by one line.
+    test::TempDir dir;
+    const std::vector<unsigned char> kTwoPointLine = {
+        0x82, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0x87, 0, 0, 0, 0, 0x48, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0x81, 0, 0, 0, 0, 0, 0x81, 0, 0, 0, 0, 0, 0x82, 0, 0, 0, 0, 0,
+    };
+    test::writeBytes(dir.file("line.3d2"), kTwoPointLine);
+    obj3d line(dir.file("line.3d2"), {}, 15);
+    ASSERT_EQ(line.load(), 0);
+    m_screen.setColor(5);
+    line.paint(m_canvas);
+    // Oblique view: (0,0,0) at the centre, (100,0,0) down and to the right.
+    EXPECT_EQ(m_screen.frameBuffer().pixel(320, 240), 5);
+    EXPECT_EQ(m_screen.frameBuffer().pixel(365, 273), 5);
+    EXPECT_EQ(m_screen.frameBuffer().pixel(366, 274), 0);
+    EXPECT_EQ(m_screen.getColor(), 5) << "paint keeps the current colour";
+}
+
+class StartGraphics : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProjectionSettings();
+        screen::setStopHandler([this](int code, std::string_view message) {
+            m_stops.push_back({code, std::string(message)});
+        });
+    }
+    void TearDown() override
+    {
+        screen::setStopHandler({});
+        screen::processScreen().closeGraph();
+        unsetenv(screen::kScreenVariable);
+        resetProjectionSettings();
+    }
+
+    std::vector<std::pair<int, std::string>> m_stops;
+};
+
+TEST_F(StartGraphics, NoHardwareEndsWithTheGraphicsError)
+{
+    setenv(screen::kScreenVariable, "none", 1);
+    dos::startGraphics();
+    ASSERT_EQ(m_stops.size(), 1u);
+    EXPECT_EQ(m_stops[0].first, 1);
+    EXPECT_EQ(m_stops[0].second, "Graphics error: Graphics hardware not detected");
+    EXPECT_EQ(projectionSettings().maxX, 0) << "no object code may draw";
+}
+
+TEST_F(StartGraphics, UnknownSettingNamesTheAcceptedForms)
+{
+    setenv(screen::kScreenVariable, "sdl", 1);
+    dos::startGraphics();
+    ASSERT_EQ(m_stops.size(), 1u);
+    EXPECT_EQ(m_stops[0].first, 1);
+    EXPECT_NE(m_stops[0].second.find("png:FILE"), std::string::npos);
+}
+
+TEST_F(StartGraphics, FillsTheScreenFacts)
+{
+    test::TempDir dir;
+    setenv(screen::kScreenVariable, ("png:" + dir.file("start.png")).c_str(), 1);
+    dos::startGraphics();
+    EXPECT_TRUE(m_stops.empty());
+    EXPECT_EQ(projectionSettings().maxX, 639);
+    EXPECT_EQ(projectionSettings().maxY, 479);
+    EXPECT_EQ(projectionSettings().maxColor, 15);
+    EXPECT_TRUE(screen::processScreen().graphicsOn());
+}
+
+}  // namespace
