@@ -1,1 +1,283 @@
 // Whole runs of the ork program: command lines, files, messages and exit codes.
+#include "translator/ork_program.h"
+
+#include "support/temp_dir.h"
+#include "translator/ork_exit_codes.h"
+#include "translator/script_translator.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvex::translator {
+namespace {
+
+namespace fs = std::filesystem;
+using Params = std::vector<std::string>;
+using test::TempDir;
+using test::WorkingDirectory;
+
+const CalendarDate kDate{1993, 12, 15, 3};
+const std::string kScript = "E1 lbox\r\n>10 rx5 my-V1 <\r\np\r\n";
+
+std::string readText(const std::string& path)
+{
+    const std::vector<unsigned char> bytes = test::readBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    test::writeBytes(path, {text.begin(), text.end()});
+}
+
+// What the generator makes of kScript under the names ork completes.
+std::string expectedProgram(Flavour flavour, const std::string& inputName, const std::string& outputName)
+{
+    GeneratorState state = makeGeneratorState(flavour, inputName, outputName, kDate);
+    ScriptTextLines lines(kScript);
+    std::ostringstream out;
+    EXPECT_TRUE(generateProgram(state, lines, out).ok());
+    return out.str();
+}
+
+std::vector<std::string> consoleLines(const std::string& console)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(console);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class OrkProgram : public ::testing::Test {
+protected:
+    OrkProgram() : m_here(m_dir.path()) { writeText("demo.m3d", kScript); }
+
+    OrkRun run(const Params& params) { return runOrk(params, kDate); }
+
+    TempDir m_dir;
+    WorkingDirectory m_here;
+};
+
+TEST_F(OrkProgram, ShowsUsage)
+{
+    writeText("opts", "/W+\r\n/H\r\n");
+    const struct {
+        const char* name;
+        Params params;
+    } kCases[] = {
+        {"no parameters", {}},
+        {"options only", {"/W+"}},
+        {"three file names", {"a", "b", "c"}},
+        {"bad W value", {"/Wx", "demo"}},
+        {"empty W value", {"demo", "/W"}},
+        {"H", {"/H", "demo"}},
+        {"small h after a dash", {"demo", "-h"}},
+        {"H in an option file", {"@opts", "demo"}},
+        {"missing option file", {"@nothere", "demo"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const OrkRun result = run(c.params);
+        EXPECT_EQ(result.exitCode, kOrkExitUsage);
+        EXPECT_EQ(result.console, orkUsageText());
+        EXPECT_FALSE(fs::exists("OrPas.pas"));
+    }
+    const std::vector<std::string> usage = consoleLines(orkUsageText());
+    ASSERT_EQ(usage.size(), 10u);
+    EXPECT_EQ(usage[0], "");
+    EXPECT_TRUE(usage[1].starts_with("       Ork V2.5"));
+    EXPECT_EQ(usage[3], "usage: Ork [e-options] input-file [e-options] [output-file] [e-options]");
+    EXPECT_EQ(usage[4], "e-options:   @optfile - file of options");
+    EXPECT_EQ(usage[5], "             options  - options displayed below");
+    EXPECT_EQ(usage[6], "options: /W-    /W+     - Generate for Dos/Windows");
+    EXPECT_EQ(usage[7], "");
+    EXPECT_EQ(usage[8], "Notice - in option files, place each option in a line by itself.");
+    EXPECT_EQ(usage[9], "");
+}
+
+TEST_F(OrkProgram, TranslatesInTheChosenFlavour)
+{
+    writeText("opts", "/W+\r\n/X\r\n");
+    writeText("named", "xw+\n");
+    const struct {
+        const char* name;
+        Params params;
+        Flavour flavour;
+        const char* outputName;
+    } kCases[] = {
+        {"defaults", {"demo"}, Flavour::Dos, "OrPas.pas"},
+        {"output named, option last", {"demo", "out", "/w+"}, Flavour::Windows, "out.pas"},
+        {"option first", {"/W+", "demo"}, Flavour::Windows, "OrPas.pas"},
+        {"option after the name", {"demo", "/W+"}, Flavour::Windows, "OrPas.pas"},
+        {"the last W wins", {"-w+", "demo", "/W-"}, Flavour::Dos, "OrPas.pas"},
+        {"other letters ignored", {"/Q", "demo", "-z9"}, Flavour::Dos, "OrPas.pas"},
+        {"option file", {"@opts", "demo"}, Flavour::Windows, "OrPas.pas"},
+        {"option file line read as an option", {"demo", "@named"}, Flavour::Windows, "OrPas.pas"},
+        {"names with extensions", {"demo.m3d", "prog.txt"}, Flavour::Dos, "prog.txt"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(c.outputName);
+        const OrkRun result = run(c.params);
+        EXPECT_EQ(result.exitCode, kOrkExitOk);
+        const std::vector<std::string> console = consoleLines(result.console);
+        ASSERT_EQ(console.size(), 5u) << result.console;
+        EXPECT_EQ(console[0], "");
+        EXPECT_TRUE(console[1].starts_with("Ork V2.5"));
+        EXPECT_EQ(console[2], c.flavour == Flavour::Windows ? "Generating source for Windows (TPW) environment"
+                                                            : "Generating source for DOS (TP) environment");
+        EXPECT_EQ(console[3], "");
+        EXPECT_EQ(console[4], std::string("Generation Complete - Output File is : ") + c.outputName);
+        EXPECT_EQ(readText(c.outputName), expectedProgram(c.flavour, "demo.m3d", c.outputName));
+    }
+}
+
+TEST_F(OrkProgram, FindsTheScript)
+{
+    fs::create_directories("anim");
+    fs::create_directories("sub");
+    writeText("anim/walk.m3d", kScript);
+    writeText("plain", kScript);
+    const struct {
+        const char* name;
+        Params params;
+        const char* programLine;
+    } kCases[] = {
+        {"directory with a slash", {"anim/walk"}, "program macrowalk;"},
+        {"directory with a backslash", {"anim\\walk"}, "program macrowalk;"},
+        {"found regardless of case", {"DEMO"}, "program macroDEMO;"},
+        {"a dot in the directory keeps the name", {"..\\plain", "out"}, "program macroplain;"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path from = c.params[0].starts_with("..") ? "sub" : ".";
+        WorkingDirectory there(m_dir.path() / from);
+        const OrkRun result = run(c.params);
+        ASSERT_EQ(result.exitCode, kOrkExitOk) << result.console;
+        const std::string output = c.params.size() > 1 ? "out.pas" : "OrPas.pas";
+        const std::string program = readText(output);
+        EXPECT_NE(program.find(std::string("\r\n") + c.programLine + "\r\n"), std::string::npos);
+        fs::remove(output);
+    }
+}
+
+TEST_F(OrkProgram, AbsolutePathsAreFileNames)
+{
+    const OrkRun result = run({m_dir.file("demo.m3d"), "/W+", m_dir.file("abs.pas")});
+    ASSERT_EQ(result.exitCode, kOrkExitOk) << result.console;
+    EXPECT_EQ(readText("abs.pas"), expectedProgram(Flavour::Windows, m_dir.file("demo.m3d"), m_dir.file("abs.pas")));
+}
+
+TEST_F(OrkProgram, ReplacesAnExistingOutputFile)
+{
+    writeText("OrPas.pas", std::string(100000, 'x'));
+    ASSERT_EQ(run({"demo"}).exitCode, kOrkExitOk);
+    EXPECT_EQ(readText("OrPas.pas"), expectedProgram(Flavour::Dos, "demo.m3d", "OrPas.pas"));
+}
+
+TEST_F(OrkProgram, FileErrors)
+{
+    fs::create_directories("folder.m3d");
+    const struct {
+        const char* name;
+        Params params;
+        const char* console;
+        int exitCode;
+    } kCases[] = {
+        {"missing script", {"walk"}, "Ork error - Input file walk.m3d open error : 2\n", kOrkExitInputOpenError},
+        {"missing directory", {"nodir\\walk"}, "Ork error - Input file nodir\\walk.m3d open error : 3\n",
+         kOrkExitInputOpenError},
+        {"script is a directory", {"folder"}, "Ork error - Input file folder.m3d open error : 5\n",
+         kOrkExitInputOpenError},
+        {"output in a missing directory", {"demo", "nodir/out"}, "Ork error - Can not write nodir/out.pas\n",
+         kOrkExitCannotWrite},
+        {"output is a directory", {"demo", "folder.m3d"}, "Ork error - Can not write folder.m3d\n",
+         kOrkExitCannotWrite},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const OrkRun result = run(c.params);
+        EXPECT_EQ(result.console, c.console);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+    }
+    EXPECT_FALSE(fs::exists("OrPas.pas")) << "nothing is written when a file cannot be opened";
+}
+
+TEST_F(OrkProgram, WriteFailureIsNoSuccess)
+{
+    std::error_code error;
+    fs::create_symlink("/dev/full", "full.pas", error);
+    if (error || !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const OrkRun result = run({"demo", "full.pas"});
+    EXPECT_EQ(result.exitCode, kOrkExitCannotWrite);
+    const std::vector<std::string> console = consoleLines(result.console);
+    ASSERT_EQ(console.size(), 4u) << result.console;
+    EXPECT_EQ(console[3], "Problems Writing Output File .. ");
+    EXPECT_EQ(result.console.find("Generation Complete"), std::string::npos);
+}
+
+TEST_F(OrkProgram, ScriptErrorsStopTheOutput)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        const char* message;
+        int exitCode;
+        const char* lastLine;
+    } kCases[] = {
+        {"unrecognized command", "p\r\nE 1\r\np\r\n", "unrecognized command 1 .. Aborting", kOrkExitUnrecognizedCommand,
+         "\tobj[0]^.paint;"},
+        {"missing comma", ">3\r\nG1 2 3\r\n", "Error - , expected", kOrkExitMissingCharacter,
+         "\tfor i0 := 1 to trunc( 3) do begin"},
+        {"missing equals sign", "V1:2\r\n", "Error - = expected", kOrkExitMissingCharacter, "begin"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        writeText("bad.m3d", c.script);
+        const OrkRun result = run({"bad"});
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        const std::vector<std::string> console = consoleLines(result.console);
+        ASSERT_EQ(console.size(), 4u) << result.console;
+        EXPECT_EQ(console[3], c.message);
+        const std::string program = readText("OrPas.pas");
+        EXPECT_TRUE(program.ends_with(std::string("\r\n") + c.lastLine + "\r\n")) << "left where the script failed";
+    }
+}
+
+// The real program, for what only a process shows: its exit code and output.
+TEST(OrkProcess, ExitCodesAndOutput)
+{
+    TempDir dir;
+    writeText(dir.file("demo.m3d"), kScript);
+    writeText(dir.file("bad.m3d"), "9\r\n");
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* firstLines;
+    } kCases[] = {
+        {"", kOrkExitUsage, "\n       Ork V2.5"},
+        {"demo /w+", kOrkExitOk, "\nOrk V2.5"},
+        {"bad", kOrkExitUnrecognizedCommand, "\nOrk V2.5"},
+        {"walk", kOrkExitInputOpenError, "Ork error - Input file walk.m3d open error : 2\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string command = "cd '" + dir.path().string() + "' && '" ORVEX_ORK_PROGRAM "' " +
+                                    c.arguments + " > console.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        EXPECT_TRUE(readText(dir.file("console.txt")).starts_with(c.firstLines));
+    }
+    EXPECT_TRUE(readText(dir.file("OrPas.pas")).starts_with("(*****"));
+}
+
+}  // namespace
+}  // namespace orvex::translator
