@@ -204,5 +204,28 @@ TEST_F(OrnPicture, PerspectiveClearAndChildren)
     });
 }
 
+#ifdef ORVEX_EXAMPLES_BUILD
+// Every sample script plays to its end on the sample objects the build compiled.
+TEST(OrnExamples, EverySampleScriptPlays)
+{
+    const fs::path examples = ORVEX_EXAMPLES_BUILD;
+    int played = 0;
+    for (const auto& entry : fs::directory_iterator(ORVEX_EXAMPLES_SOURCE)) {
+        if (entry.path().extension() != ".m3d") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        orvex::test::TempDir out;
+        const auto result = orvex::test::runProgram(ORVEX_ORN_PROGRAM, {entry.path().filename().string()},
+                                                    examples.string(), "png:" + out.file("final.png"));
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.output, "");
+        const auto picture = readIndexedPng(out.file("final.png"));
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_GT(std::count_if(picture->begin(), picture->end(), [](std::uint8_t c) { return c != 0; }), 0);
+        ++played;
+    }
+    EXPECT_GT(played, 0);
+}
+#endif
+
 }  // namespace
 }  // namespace orvex::animator
