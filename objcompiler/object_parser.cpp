@@ -100,14 +100,11 @@ std::optional<double> parseReal(std::string_view word)
 
 std::string formatFixed2(double value)
 {
+    // Halves round away from zero, as the toolkit's console writes reals.
+    const double rounded = std::round(value * 100.0) / 100.0;
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string result = text;
-    // A six-byte real has no negative zero, so "-0.00" would show a sign the value lacks.
-    if (result == "-0.00") {
-        result = "0.00";
-    }
-    return result;
+    std::snprintf(text, sizeof text, "%.2f", rounded == 0.0 ? 0.0 : rounded);
+    return text;
 }
 
 std::string formatExponent(double value)

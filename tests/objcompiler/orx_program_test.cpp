@@ -1,0 +1,238 @@
+// The orx program run as users run it: golden cases, options, option files,
+// and the shipped sample sources compiled and loaded back.
+#include "object_bytes.h"
+#include "orx_runner.h"
+#include "support/temp_dir.h"
+
+#include "orvex/rt_obj.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvex::objc {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::set<std::string>;
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const fs::path& path)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(readText(path));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
+Names filesIn(const fs::path& directory)
+{
+    Names names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Each case directory holds the inputs, "args" (one parameter a line),
+// "expected_output", "exit_code", "produced" (the names the run adds) and
+// optionally "expected/" with files the run must write exactly so.
+TEST(Orx, GoldenCases)
+{
+    const Names kCaseFiles = {"args", "expected_output", "exit_code", "produced", "expected"};
+    int cases = 0;
+    for (const auto& entry : fs::directory_iterator(ORX_FIXTURES)) {
+        const fs::path dir = entry.path();
+        SCOPED_TRACE(dir.filename().string());
+        ++cases;
+        orvex::test::TempDir work;
+        Names inputs;
+        for (const auto& file : fs::directory_iterator(dir)) {
+            const std::string name = file.path().filename().string();
+            if (kCaseFiles.count(name)) continue;
+            fs::copy_file(file.path(), work.path() / name);
+            inputs.insert(name);
+        }
+        const test::OrxRun run = test::runOrxIn(work.path(), linesOf(dir / "args"));
+        EXPECT_EQ(run.output, readText(dir / "expected_output"));
+        EXPECT_EQ(run.exitCode, std::stoi(readText(dir / "exit_code")));
+
+        Names expected = inputs;
+        for (const std::string& name : linesOf(dir / "produced")) expected.insert(name);
+        EXPECT_EQ(filesIn(work.path()), expected);
+        if (fs::exists(dir / "expected")) {
+            for (const auto& file : fs::directory_iterator(dir / "expected"))
+                EXPECT_EQ(readText(work.path() / file.path().filename()), readText(file.path()))
+                    << file.path().filename();
+        }
+    }
+    EXPECT_GT(cases, 0) << "no golden case found";
+}
+
+TEST(Orx, WorkedExampleFilesByteForByte)
+{
+    orvex::test::TempDir work;
+    fs::copy_file(fs::path(ORX_FIXTURES) / "worked_example" / "square.3dd", work.path() / "square.3dd");
+    ASSERT_EQ(test::runOrxIn(work.path(), {"square"}).exitCode, 0);
+    EXPECT_EQ(orvex::test::readBytes(work.file("SQUARE.3d2")), test::squareFile());
+    EXPECT_EQ(orvex::test::readBytes(work.file("TWO.3ds")), test::twoFile());
+}
+
+std::string squareText()
+{
+    std::string text;
+    for (const std::string& line : test::squareSource()) text += line + "\r\n";
+    return text;
+}
+
+TEST(Orx, Options)
+{
+    const Names kBoth = {"SQUARE.3d2", "TWO.3ds"};
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* optionFile;  // written as "opts" when given
+        int exitCode;
+        Names produced;
+    } kCases[] = {
+        {"plain run", {"square"}, nullptr, 0, kBoth},
+        {"options after the name, either case",
+         {"square", "/ep+", "-Dw-", "/so+", "/GD+", "/ms-", "/ol-"},
+         nullptr,
+         0,
+         kBoth},
+        {"switch without + or -", {"/EPX", "square"}, nullptr, 1, {}},
+        {"switch cut short", {"square", "/EP"}, nullptr, 1, {}},
+        {"wrong second letter", {"/EX+", "square"}, nullptr, 1, {}},
+        {"letter alone", {"/E", "square"}, nullptr, 1, {}},
+        {"unknown letter", {"/X", "square"}, nullptr, 1, {}},
+        {"SP generates nothing", {"/SP", "square"}, nullptr, 0, {}},
+        {"OB after SP generates again", {"/SP", "square", "/ob"}, nullptr, 0, kBoth},
+        {"SP after OB wins", {"/OB", "/SP", "square"}, nullptr, 0, {}},
+        {"output name without a dot", {"square", "out"}, nullptr, 0, kBoth},
+        {"output name with a dot", {"square", "out.pas"}, nullptr, 40, {}},
+        {"third file name", {"square", "out", "more"}, nullptr, 1, {}},
+        {"option file", {"@opts", "square"}, "-SP\n\nx\n", 0, {}},
+        {"bad option in an option file", {"@opts", "square"}, "-EPX\n", 1, {}},
+        {"option file missing", {"@nothere", "square"}, nullptr, 1, {}},
+        {"name as a line of an option file", {"@opts", "square"}, "square\n", 1, {}},
+        {"input missing", {"absent"}, nullptr, 2, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir work;
+        writeText(work.path() / "square.3dd", squareText());
+        Names expected = {"square.3dd"};
+        if (c.optionFile) {
+            writeText(work.path() / "opts", c.optionFile);
+            expected.insert("opts");
+        }
+        const test::OrxRun run = test::runOrxIn(work.path(), c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        expected.insert(c.produced.begin(), c.produced.end());
+        EXPECT_EQ(filesIn(work.path()), expected);
+    }
+}
+
+TEST(Orx, EchoFromOptionFileEqualsEchoFromCommandLine)
+{
+    orvex::test::TempDir work;
+    writeText(work.path() / "square.3dd", squareText());
+    writeText(work.path() / "opts", "-EP+\r\n");
+    const test::OrxRun fromCommandLine = test::runOrxIn(work.path(), {"/EP+", "square"});
+    const test::OrxRun fromFile = test::runOrxIn(work.path(), {"square", "@opts"});
+    const test::OrxRun quiet = test::runOrxIn(work.path(), {"square", "@opts", "/EP-"});
+    EXPECT_EQ(fromCommandLine.exitCode, 0);
+    EXPECT_NE(fromCommandLine.output.find("Starting first pass to build symbol table\n"), std::string::npos);
+    EXPECT_EQ(fromFile.output, fromCommandLine.output);
+    EXPECT_EQ(quiet.output.find("Starting first pass"), std::string::npos);
+}
+
+TEST(Orx, OlSwitchAddsOneEmptyLineAtTheEnd)
+{
+    orvex::test::TempDir work;
+    writeText(work.path() / "square.3dd", squareText());
+    const std::string plain = test::runOrxIn(work.path(), {"square"}).output;
+    const std::string withOl = test::runOrxIn(work.path(), {"square", "/OL+"}).output;
+    EXPECT_EQ(withOl, plain + "\n");
+}
+
+TEST(Orx, DefaultExtensionOnlyForNamesWithoutDot)
+{
+    orvex::test::TempDir work;
+    writeText(work.path() / "cube.3dd", "SIMPLEOBJECT FROMDDD POINT 1 0 0 0 LINE 1 1\n");
+    writeText(work.path() / "cube.src", "SIMPLEOBJECT FROMSRC POINT 1 0 0 0 LINE 1 1\n");
+    EXPECT_EQ(test::runOrxIn(work.path(), {"cube"}).exitCode, 0);
+    EXPECT_EQ(test::runOrxIn(work.path(), {"cube.src"}).exitCode, 0);
+    EXPECT_EQ(filesIn(work.path()), (Names{"cube.3dd", "cube.src", "FROMDDD.3d2", "FROMSRC.3d2"}));
+}
+
+TEST(Orx, ObjectNamesNeverLeaveTheCurrentDirectory)
+{
+    orvex::test::TempDir outer;
+    fs::create_directory(outer.path() / "work");
+    const fs::path work = outer.path() / "work";
+    writeText(work / "escape.3dd", "SIMPLEOBJECT ../OUT POINT 1 0 0 0 LINE 1 1\n");
+    const test::OrxRun run = test::runOrxIn(work, {"escape"});
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_NE(run.output.find("Message received - Object name ../OUT may not hold / or \\ nor be . or .., Aborting"),
+              std::string::npos);
+    EXPECT_EQ(filesIn(outer.path()), (Names{"work"}));
+    EXPECT_EQ(filesIn(work), (Names{"escape.3dd"}));
+}
+
+TEST(Orx, RefusedObjectLeavesNoFileAndEndsWith254)
+{
+    orvex::test::TempDir work;
+    writeText(work.path() / "gap.3dd", "SIMPLEOBJECT GAP POINT 1 0 0 0 POINT 3 0 0 0 LINE 1 2\n");
+    const test::OrxRun run = test::runOrxIn(work.path(), {"gap"});
+    EXPECT_EQ(run.exitCode, 254);
+    EXPECT_NE(run.output.find("\nOBJECT Error : POINT 3 of GAP is outside 1..2\n"), std::string::npos);
+    EXPECT_EQ(filesIn(work.path()), (Names{"gap.3dd"}));
+}
+
+TEST(Orx, ShippedSamplesCompileAndLoad)
+{
+    int sources = 0;
+    for (const auto& entry : fs::directory_iterator(ORX_EXAMPLES)) {
+        if (entry.path().extension() != ".3dd") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++sources;
+        orvex::test::TempDir work;
+        const test::OrxRun run = test::runOrxIn(work.path(), {entry.path().string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Names written = filesIn(work.path());
+        EXPECT_FALSE(written.empty());
+        for (const std::string& name : written) {
+            SCOPED_TRACE(name);
+            const std::string extension = fs::path(name).extension().string();
+            if (extension == ".3d2") {
+                obj3d object(work.file(name), point3d{}, 15);
+                EXPECT_EQ(object.load(), dos::kIoOk);
+                EXPECT_GT(object.lineCount(), 0);
+            } else {
+                ASSERT_EQ(extension, ".3ds");
+                complexObj object(work.file(name), 15);
+                EXPECT_EQ(object.load(), dos::kIoOk);
+                EXPECT_GT(object.childCount(), 1);
+            }
+        }
+    }
+    EXPECT_GT(sources, 0);
+}
+
+}  // namespace
+}  // namespace orvex::objc
