@@ -205,8 +205,9 @@ std::string ObjectParser::readObjectName()
 std::string ObjectParser::readFileStem()
 {
     std::string name = readObjectName();
-    // The name becomes a file name in the current directory and may lead nowhere else.
-    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+    // The name becomes a file name in the current directory and may lead
+    // nowhere else; a NUL would end the file name early and name another file.
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos || name == "." || name == "..") {
         fail(kExitParseValue, "Object name " + name + " may not hold / or \\ nor be . or .., Aborting");
     }
     return name;

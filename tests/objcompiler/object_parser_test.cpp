@@ -21,7 +21,7 @@ TEST(ObjectParser, EveryMessageWithItsCodeLineAndCaret)
         Lines source;
         int exitCode;
         int line;
-        const char* message;
+        std::string message;
         std::size_t caret;  // 1-based column of the caret
     } kCases[] = {
         {"input ends in a continuation in both passes",
@@ -157,6 +157,12 @@ TEST(ObjectParser, EveryMessageWithItsCodeLineAndCaret)
          1,
          "Object name . may not hold / or \\ nor be . or .., Aborting",
          16},
+        {"name with a NUL, which would end the file name early",
+         {std::string("SIMPLEOBJECT A\0B", 16)},
+         255,
+         1,
+         std::string("Object name A\0B may not hold / or \\ nor be . or .., Aborting", 60),
+         17},
         {"module never closed", {"MODULE M INSERT INSTREAM", "text"}, 100, 2, "END-INSTREAM expected, Aborting", 5},
     };
     for (const auto& c : kCases) {

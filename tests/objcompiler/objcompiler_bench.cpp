@@ -1,0 +1,55 @@
+// Compile time of a large object source: both passes and the generator over
+// 2,000 objects of 255 points and 255 lines each.
+#include "objcompiler/object_generator.h"
+#include "objcompiler/object_parser.h"
+#include "support/temp_dir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvex::objc;
+
+class NoInStream : public InStreamSink {
+public:
+    bool writeLine(const std::string&) override { return true; }
+    std::string name() const override { return "none"; }
+};
+
+/// One clause per source line, as the samples are written.
+std::vector<std::string> largeSource(int objects, int points)
+{
+    std::vector<std::string> lines;
+    for (int object = 1; object <= objects; ++object) {
+        lines.push_back("SIMPLEOBJECT O" + std::to_string(object) + " +");
+        for (int i = 1; i <= points; ++i)
+            lines.push_back("  POINT " + std::to_string(i) + " " + std::to_string(i) + ".5 -" + std::to_string(object) +
+                            " 12.25 +");
+        for (int i = 1; i <= points; ++i)
+            lines.push_back("  LINE " + std::to_string(i) + " " + std::to_string(i % points + 1) + " +");
+        lines.push_back("END-OBJECT");
+    }
+    return lines;
+}
+
+void compileLargeSource(benchmark::State& state)
+{
+    const std::vector<std::string> source = largeSource(static_cast<int>(state.range(0)), 255);
+    orvex::test::TempDir output;
+    for (auto _ : state) {
+        std::ostringstream console;
+        NoInStream inStream;
+        ObjectParser parser(source, console, Echo::Off, inStream);
+        if (parser.run()) state.SkipWithError("the source did not parse");
+        ObjectGenerator generator(parser.symbols(), console, Echo::Off, output.path().string());
+        if (generator.generateSimple() || generator.generateComplex()) state.SkipWithError("generation failed");
+    }
+    state.counters["source_lines"] = static_cast<double>(source.size());
+}
+BENCHMARK(compileLargeSource)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
