@@ -20,7 +20,7 @@ public:
 
     std::string run()
     {
-        m_text = " ";
+        m_text.assign(1, ' ');
         const TokenClass first = macro::tokenClass(m_line, m_position);
         if (first == TokenClass::tokenOther || first == TokenClass::tokenSemicolon) return m_text;
         sum(0);
