@@ -1,13 +1,15 @@
 // Script lines from file text and from memory.
 #include "line_source.h"
 
+#include "macro/scanner.h"
+
 #include <algorithm>
 
 namespace orvex::translator {
 namespace {
 
 constexpr char kEndOfFile = 26;
-constexpr std::size_t kMaxLineLength = 255;
+constexpr auto kMaxLineLength = static_cast<std::size_t>(macro::kMaxLineLength);
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 namespace orvex::translator {
 namespace {
 
-constexpr std::size_t kMaxLineLength = 255;
+constexpr auto kMaxLineLength = static_cast<std::size_t>(macro::kMaxLineLength);
 constexpr std::size_t kMaxIndent = 255;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
