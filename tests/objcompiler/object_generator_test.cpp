@@ -154,6 +154,26 @@ TEST(ObjectGenerator, RefusesObjectsTheLibraryCouldNotLoadAndWritesNoFileForThem
     }
 }
 
+TEST(ObjectGenerator, FileThatCannotBeCreatedIsReportedWithTheObjectName)
+{
+    const struct {
+        const char* name;
+        const char* blocker;  // a directory where the file should go
+        const char* message;
+    } kCases[] = {
+        {"simple", "A.3d2", "simple object file could not be opened for A"},
+        {"complex", "C.3ds", "complex object file could not be opened for C"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir dir;
+        std::filesystem::create_directory(dir.path() / c.blocker);
+        const Generated generated = generate({"SIMPLEOBJECT A POINT 1 0 0 0 LINE 1 1", "COMPLEXOBJECT C CHILD A"}, dir);
+        ASSERT_TRUE(generated.problem.has_value());
+        EXPECT_EQ(*generated.problem, c.message);
+    }
+}
+
 /// A simple object of count points on a helix and count lines joining them in a ring.
 Lines largeObject(const std::string& name, int count)
 {
