@@ -49,7 +49,8 @@ std::int32_t truncateToInt32(double value)
     return static_cast<std::int32_t>(value);
 }
 
-std::int32_t roundToInt32(double value) { return truncateToInt32(value < 0 ? value - 0.5 : value + 0.5); }
+// Rounds to the nearest integer, halves away from zero.
+std::int32_t roundToInt32(double value) { return truncateToInt32(std::round(value)); }
 
 // The low 16 bits, as a 16-bit counter or slot number keeps them.
 std::int16_t low16(std::int32_t value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
