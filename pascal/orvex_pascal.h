@@ -42,8 +42,8 @@ typedef struct OrvObject OrvObject;
 
 /* Where a run ends from inside the library (graphics cannot start, an
    interrupt, the window closed): the program writes the message, if any, as
-   one line and stops with the code. The handler must not return into the
-   library; if it does, the library's own exit follows. */
+   one line and stops with the code. A handler that returns lets the library
+   entry that called it return as well. */
 typedef void (*OrvStopHandler)(int32_t exitCode, const char* message, int32_t messageLength);
 
 /* --- start-up ------------------------------------------------------------ */
