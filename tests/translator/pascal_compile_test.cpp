@@ -14,6 +14,7 @@
 
 namespace {
 
+#ifdef ORVEX_ORFPC
 namespace fs = std::filesystem;
 
 const fs::path kGolden = fs::path(ORVEX_TRANSLATOR_FIXTURES) / "golden";
@@ -27,6 +28,7 @@ bool completeProgram(const fs::path& dosProgram)
     std::getline(in, firstLine);
     return firstLine == "exit 0";
 }
+#endif
 
 TEST(GeneratedPrograms, CompileWithFreePascal)
 {
