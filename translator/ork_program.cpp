@@ -3,8 +3,8 @@
 #include "ork_program.h"
 
 #include "animator/command_line.h"
-#include "orvex/hdr3d.h"
 #include "ork_exit_codes.h"
+#include "orvex/hdr3d.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
 #include "script_translator.h"
@@ -56,9 +56,12 @@ cli::CommandLineRules orkRules(OrkSettings& settings)
     rules.maxFileNames = 2;
     rules.options.push_back({'H', [](std::string_view) { return cli::Verdict::usage(); }});
     rules.options.push_back({'W', [&settings](std::string_view value) {
-                                 if (value.starts_with('+')) settings.flavour = Flavour::Windows;
-                                 else if (value.starts_with('-')) settings.flavour = Flavour::Dos;
-                                 else return cli::Verdict::usage();
+                                 if (value.starts_with('+'))
+                                     settings.flavour = Flavour::Windows;
+                                 else if (value.starts_with('-'))
+                                     settings.flavour = Flavour::Dos;
+                                 else
+                                     return cli::Verdict::usage();
                                  return cli::Verdict::accept();
                              }});
     return rules;
@@ -83,8 +86,8 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
     defaultExtension(settings.inputName, "m3d");
     const ScriptFile script = readScriptFile(settings.inputName);
     if (script.result != dos::kIoOk) {
-        run.console = "Ork error - Input file " + settings.inputName + " open error : " +
-                      std::to_string(script.result) + "\n";
+        run.console =
+            "Ork error - Input file " + settings.inputName + " open error : " + std::to_string(script.result) + "\n";
         run.exitCode = kOrkExitInputOpenError;
         return run;
     }
@@ -126,16 +129,18 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
 
 std::string orkUsageText()
 {
-    return "\n"
-           "       " + std::string(kBanner) + "\n"
-           "       Wireframe 3D animation scripts turned into Pascal programs\n"
-           "usage: Ork [e-options] input-file [e-options] [output-file] [e-options]\n"
-           "e-options:   @optfile - file of options\n"
-           "             options  - options displayed below\n"
-           "options: /W-    /W+     - Generate for Dos/Windows\n"
-           "\n"
-           "Notice - in option files, place each option in a line by itself.\n"
-           "\n";
+    std::string usage = "\n       ";
+    usage += kBanner;
+    usage += "\n"
+             "       Wireframe 3D animation scripts turned into Pascal programs\n"
+             "usage: Ork [e-options] input-file [e-options] [output-file] [e-options]\n"
+             "e-options:   @optfile - file of options\n"
+             "             options  - options displayed below\n"
+             "options: /W-    /W+     - Generate for Dos/Windows\n"
+             "\n"
+             "Notice - in option files, place each option in a line by itself.\n"
+             "\n";
+    return usage;
 }
 
 OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date)

@@ -24,6 +24,8 @@ constexpr TemplateRow boxed(std::string_view title) { return {RowKind::BoxedTitl
 constexpr std::string_view kCredit = "Written by Ork, the macro translator of the Orvex toolkit";
 constexpr std::string_view kBasePlaceholder = "<base>";
 
+// The rows stay laid out as they read in the generated file.
+// clang-format off
 constexpr TemplateRow kDosUses[] = {
     text(0, "uses"),     text(1, "crt"),    text(1, ",graph"), text(1, ",rtObj"),
     text(1, ",project3"), text(1, ",hdr3d"), text(1, ",ctm3d"), text(1, ";"),
@@ -238,6 +240,7 @@ constexpr TemplateRow kWindowsTail[] = {
     text(1, "<base>App.done;"),
     text(0, "end."),
 };
+// clang-format on
 
 std::string withBaseName(std::string_view line, std::string_view base)
 {
@@ -280,15 +283,9 @@ void writeHeader(const GeneratorState& state, std::ostream& out, std::string_vie
 
 }  // namespace
 
-void writeLine(std::ostream& out, std::string_view text)
-{
-    out << text << kLineEnd;
-}
+void writeLine(std::ostream& out, std::string_view text) { out << text << kLineEnd; }
 
-void writeFrameLine(std::ostream& out)
-{
-    writeLine(out, "(" + std::string(67, '*') + ")");
-}
+void writeFrameLine(std::ostream& out) { writeLine(out, "(" + std::string(67, '*') + ")"); }
 
 void writeBoxLine(std::ostream& out, std::string_view text)
 {

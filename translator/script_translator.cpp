@@ -102,6 +102,7 @@ private:
 
     static const std::array<Command, 256>& commandTable()
     {
+        // clang-format off
         static constexpr CommandEntry kCommands[] = {
             {" .\\", &ScriptTranslation::skip},
             {"Ee", &ScriptTranslation::selectElement},
@@ -124,6 +125,7 @@ private:
             {">", &ScriptTranslation::openLoop},
             {"<", &ScriptTranslation::closeLoop},
         };
+        // clang-format on
         static const std::array<Command, 256> table = [] {
             std::array<Command, 256> byCharacter{};
             for (const CommandEntry& entry : kCommands) {
@@ -137,8 +139,9 @@ private:
     bool dispatch(char command)
     {
         const Command handler = commandTable()[static_cast<unsigned char>(command)];
-        if (handler == nullptr) return fail(ScriptStatus::UnrecognizedCommand,
-                                            std::string("unrecognized command ") + command + " .. Aborting");
+        if (handler == nullptr)
+            return fail(ScriptStatus::UnrecognizedCommand,
+                        std::string("unrecognized command ") + command + " .. Aborting");
         return (this->*handler)();
     }
 
@@ -269,15 +272,19 @@ private:
 
     bool foreground()
     {
-        if (windows()) emitStockPen("black_pen");
-        else emit("setColor(maxColor);");
+        if (windows())
+            emitStockPen("black_pen");
+        else
+            emit("setColor(maxColor);");
         return true;
     }
 
     bool background()
     {
-        if (windows()) emitStockPen("white_pen");
-        else emit("setColor(0);");
+        if (windows())
+            emitStockPen("white_pen");
+        else
+            emit("setColor(0);");
         return true;
     }
 

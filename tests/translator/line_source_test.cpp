@@ -40,9 +40,15 @@ TEST(ScriptTextLines, LineEnds)
         {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
         {"empty file", "", {}},
         {"a single line end", "\r\n", {""}},
-        {"character 26 ends the file", std::string("a\r\nb\x1a" "c\r\nd\r\n"), {"a", "b"}},
+        {"character 26 ends the file",
+         std::string("a\r\nb\x1a"
+                     "c\r\nd\r\n"),
+         {"a", "b"}},
         {"character 26 after the last line end", std::string("a\r\n\x1a"), {"a"}},
-        {"character 26 first", std::string("\x1a" "a"), {}},
+        {"character 26 first",
+         std::string("\x1a"
+                     "a"),
+         {}},
         {"other control characters are text", std::string("a\tb\0c", 5), {std::string("a\tb\0c", 5)}},
     };
     for (const auto& c : kCases) {

@@ -32,10 +32,7 @@ std::string readText(const std::string& path)
     return {bytes.begin(), bytes.end()};
 }
 
-void writeText(const std::string& path, const std::string& text)
-{
-    test::writeBytes(path, {text.begin(), text.end()});
-}
+void writeText(const std::string& path, const std::string& text) { test::writeBytes(path, {text.begin(), text.end()}); }
 
 // What the generator makes of kScript under the names ork completes.
 std::string expectedProgram(Flavour flavour, const std::string& inputName, const std::string& outputName)
@@ -192,13 +189,21 @@ TEST_F(OrkProgram, FileErrors)
         int exitCode;
     } kCases[] = {
         {"missing script", {"walk"}, "Ork error - Input file walk.m3d open error : 2\n", kOrkExitInputOpenError},
-        {"missing directory", {"nodir\\walk"}, "Ork error - Input file nodir\\walk.m3d open error : 3\n",
+        {"missing directory",
+         {"nodir\\walk"},
+         "Ork error - Input file nodir\\walk.m3d open error : 3\n",
          kOrkExitInputOpenError},
-        {"script is a directory", {"folder"}, "Ork error - Input file folder.m3d open error : 5\n",
+        {"script is a directory",
+         {"folder"},
+         "Ork error - Input file folder.m3d open error : 5\n",
          kOrkExitInputOpenError},
-        {"output in a missing directory", {"demo", "nodir/out"}, "Ork error - Can not write nodir/out.pas\n",
+        {"output in a missing directory",
+         {"demo", "nodir/out"},
+         "Ork error - Can not write nodir/out.pas\n",
          kOrkExitCannotWrite},
-        {"output is a directory", {"demo", "folder.m3d"}, "Ork error - Can not write folder.m3d\n",
+        {"output is a directory",
+         {"demo", "folder.m3d"},
+         "Ork error - Can not write folder.m3d\n",
          kOrkExitCannotWrite},
     };
     for (const auto& c : kCases) {
@@ -269,8 +274,8 @@ TEST(OrkProcess, ExitCodesAndOutput)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.arguments);
-        const std::string command = "cd '" + dir.path().string() + "' && '" ORVEX_ORK_PROGRAM "' " +
-                                    c.arguments + " > console.txt";
+        const std::string command =
+            "cd '" + dir.path().string() + "' && '" ORVEX_ORK_PROGRAM "' " + c.arguments + " > console.txt";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode);

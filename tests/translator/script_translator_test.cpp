@@ -82,8 +82,8 @@ TEST(ScriptTranslator, EveryCommandInBothFlavours)
          {}},
         {"L loads a complex object",
          {"E2 Lcar"},
-         {"\tobj[2] := new(complexObjPtr, open('car.3DS', maxColor));", "\tee := obj[2]^.load;",
-          "\tif (ee <> 0) then", "\t\terror(1, ee);"},
+         {"\tobj[2] := new(complexObjPtr, open('car.3DS', maxColor));", "\tee := obj[2]^.load;", "\tif (ee <> 0) then",
+          "\t\terror(1, ee);"},
          {}},
         {"m", {"E1 mx10"}, {"\tobj[1]^.move(x,  10);"}, {}},
         {"r", {"E1 ry-5"}, {"\tobj[1]^.rotate(y, trunc( -5));"}, {}},
@@ -96,18 +96,22 @@ TEST(ScriptTranslator, EveryCommandInBothFlavours)
          {"\tobj[1]^.goto3DPos(trunc( 10), trunc( 20), trunc( V3));"},
          {}},
         {"Z", {"E1 Z"}, {"\tobj[1]^.goto3DPos(0, 0, 0);"}, {}},
-        {"P and p", {"E1 P", "p"}, {"\tobj[1]^.paint;", "\tobj[1]^.paint;"},
+        {"P and p",
+         {"E1 P", "p"},
+         {"\tobj[1]^.paint;", "\tobj[1]^.paint;"},
          {"\tobj[1]^.paint(paintDC);", "\tobj[1]^.paint(paintDC);"}},
         {"O on", {"O1"}, {"\tsetPerspective;"}, {}},
         {"O off", {"O0"}, {"\tresetPerspective;"}, {}},
         {"W",
          {"W"},
          {"\tsetColor(maxColor);"},
-         {kStockPenOld[0], kStockPenOld[1], "\tmyPen := getStockObject(black_pen);", "\tselectObject(paintDC, myPen);"}},
+         {kStockPenOld[0], kStockPenOld[1], "\tmyPen := getStockObject(black_pen);",
+          "\tselectObject(paintDC, myPen);"}},
         {"B",
          {"B"},
          {"\tsetColor(0);"},
-         {kStockPenOld[0], kStockPenOld[1], "\tmyPen := getStockObject(white_pen);", "\tselectObject(paintDC, myPen);"}},
+         {kStockPenOld[0], kStockPenOld[1], "\tmyPen := getStockObject(white_pen);",
+          "\tselectObject(paintDC, myPen);"}},
         {"#",
          {"#V2+1"},
          {"\tsetColor(byte(trunc( V2+1)));"},
@@ -115,20 +119,19 @@ TEST(ScriptTranslator, EveryCommandInBothFlavours)
           "\t              colorTemplate[colorR, green],", "\t              colorTemplate[colorR, blue]);",
           "\tmyPen := createPen(ps_solid, 1, colorL);", "\tselectObject(paintDC, myPen);"}},
         {"V", {"V3 = 4^2"}, {"\tv3 :=  Power(4,2);"}, {}},
-        {"> and <",
-         {">V1*2", "<"},
-         {"\tfor i0 := 1 to trunc( V1*2) do begin", "\tend; { loop }"},
-         {}},
+        {"> and <", {">V1*2", "<"}, {"\tfor i0 := 1 to trunc( V1*2) do begin", "\tend; { loop }"}, {}},
         {"lower-case letters",
          {"e2 z o1 v1=2 g1,2,3 w b"},
          {"\tobj[2]^.goto3DPos(0, 0, 0);", "\tsetPerspective;", "\tv1 :=  2;",
           "\tobj[2]^.goto3DPos(trunc( 1), trunc( 2), trunc( 3));", "\tsetColor(maxColor);", "\tsetColor(0);"},
          {"\tobj[2]^.goto3DPos(0, 0, 0);", "\tsetPerspective;", "\tv1 :=  2;",
           "\tobj[2]^.goto3DPos(trunc( 1), trunc( 2), trunc( 3));", kStockPenOld[0], kStockPenOld[1],
-          "\tmyPen := getStockObject(black_pen);", "\tselectObject(paintDC, myPen);", kStockPenOld[0],
-          kStockPenOld[1], "\tmyPen := getStockObject(white_pen);", "\tselectObject(paintDC, myPen);"}},
-        {"blank, point and backslash are skipped", {" . \\ .z\\z"},
-         {"\tobj[0]^.goto3DPos(0, 0, 0);", "\tobj[0]^.goto3DPos(0, 0, 0);"}, {}},
+          "\tmyPen := getStockObject(black_pen);", "\tselectObject(paintDC, myPen);", kStockPenOld[0], kStockPenOld[1],
+          "\tmyPen := getStockObject(white_pen);", "\tselectObject(paintDC, myPen);"}},
+        {"blank, point and backslash are skipped",
+         {" . \\ .z\\z"},
+         {"\tobj[0]^.goto3DPos(0, 0, 0);", "\tobj[0]^.goto3DPos(0, 0, 0);"},
+         {}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -147,15 +150,15 @@ TEST(ScriptTranslator, ElementOperand)
         const char* script;
         const char* paint;
     } kCases[] = {
-        {"p", "\tobj[0]^.paint;"},        // no E at all
-        {"E2.9 p", "\tobj[2]^.paint;"},   // truncated, not rounded
+        {"p", "\tobj[0]^.paint;"},       // no E at all
+        {"E2.9 p", "\tobj[2]^.paint;"},  // truncated, not rounded
         {"E-1 p", "\tobj[-1]^.paint;"},
         {"E-2.9 p", "\tobj[-2]^.paint;"},
         {"E1e1 p", "\tobj[10]^.paint;"},
         {"E+3 p", "\tobj[3]^.paint;"},
-        {"Ex p", "\tobj[0]^.paint;"},     // does not convert
+        {"Ex p", "\tobj[0]^.paint;"},  // does not convert
         {"E1x p", "\tobj[0]^.paint;"},
-        {"E p", "\tobj[0]^.paint;"},      // empty operand
+        {"E p", "\tobj[0]^.paint;"},          // empty operand
         {"E70000 p", "\tobj[4464]^.paint;"},  // 70000 - 65536: kept in 16 bits
         {"E32768 p", "\tobj[-32768]^.paint;"},
         {"E1e400 p", "\tobj[0]^.paint;"},  // beyond any real
@@ -216,8 +219,8 @@ TEST(ScriptTranslator, UnbalancedLoops)
     // A stray "<" drops below depth 0; the next ">" names its counter "/".
     const Body stray = translate({"<", "p", ">1", "p"});
     EXPECT_TRUE(stray.outcome.ok());
-    EXPECT_EQ(stray.lines, (Lines{"end; { loop }", "obj[0]^.paint;", "for i/ := 1 to trunc( 1) do begin",
-                                  "\tobj[0]^.paint;"}));
+    EXPECT_EQ(stray.lines,
+              (Lines{"end; { loop }", "obj[0]^.paint;", "for i/ := 1 to trunc( 1) do begin", "\tobj[0]^.paint;"}));
     EXPECT_EQ(stray.state.loopDepth, 0);
     EXPECT_EQ(stray.state.indent, "\t");
 
@@ -282,6 +285,7 @@ TEST(ScriptTranslator, Errors)
         int column;
         Lines written;  // everything before the error, nothing of the failing command
     } kCases[] = {
+        // clang-format off
         {"E with a blank before its number", {"E 1", "p"}, ScriptStatus::UnrecognizedCommand,
          "unrecognized command 1 .. Aborting", 1, 3, {}},
         {"blank as the axis of r", {"E1", "r x5"}, ScriptStatus::UnrecognizedCommand,
@@ -295,6 +299,7 @@ TEST(ScriptTranslator, Errors)
         {"V without its equals sign", {">2", "V1 5"}, ScriptStatus::MissingCharacter, "Error - = expected", 2, 1,
          {"\tfor i0 := 1 to trunc( 2) do begin"}},
         {"V whose digit is a blank", {"V 1=2"}, ScriptStatus::MissingCharacter, "Error - = expected", 1, 1, {}},
+        // clang-format on
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
