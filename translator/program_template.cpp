@@ -2,8 +2,6 @@
 // reads as it will stand in the generated file; "<base>" marks the base name.
 #include "program_template.h"
 
-#include <chrono>
-#include <ctime>
 #include <span>
 
 namespace orvex::translator {
