@@ -16,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <signal.h>
+#include <thread>
 
 namespace orvex::animator {
 namespace {
@@ -202,6 +204,32 @@ TEST_F(OrnPicture, PerspectiveClearAndChildren)
         l.screen.setColor(12);
         l.pair.paint(l.canvas);
     });
+}
+
+// A script can run for hours; Ctrl+C must end it, painting or not, with
+// graphics closed and the interrupt's exit code.
+TEST(OrnInterrupt, CtrlCEndsAnEndlessRun)
+{
+    const struct {
+        const char* name;
+        const char* script;
+    } kCases[] = {
+        {"computing only", ">32767 >32767 >32767 V1=V1+1 < < <\n"},
+        {"painting", "E1 lline >32767 >32767 >32767 W P B P rY 1 < < <\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir dir;
+        writeObjects(dir);
+        std::ofstream(dir.file("endless.m3d")) << c.script;
+        const auto result = orvex::test::runProgram(ORVEX_ORN_PROGRAM, {"endless"}, dir.path().string(),
+                                                    "png:" + dir.file("final.png"), [](pid_t child) {
+                                                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                                        kill(child, SIGINT);
+                                                    });
+        EXPECT_EQ(result.exitCode, 130);
+        EXPECT_TRUE(fs::exists(dir.file("final.png")));
+    }
 }
 
 #ifdef ORVEX_EXAMPLES_BUILD

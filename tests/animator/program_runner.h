@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ struct ProgramResult {
 };
 
 inline ProgramResult runProgram(const std::string& program, const std::vector<std::string>& parameters,
-                                const std::string& directory, const std::string& screenSetting)
+                                const std::string& directory, const std::string& screenSetting,
+                                const std::function<void(pid_t)>& whileRunning = {})
 {
     const std::string outputPath = directory + "/stdout.txt";
     const pid_t child = fork();
@@ -38,6 +40,7 @@ inline ProgramResult runProgram(const std::string& program, const std::vector<st
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    if (child > 0 && whileRunning) whileRunning(child);
     ProgramResult result;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
