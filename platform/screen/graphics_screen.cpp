@@ -132,11 +132,13 @@ void GraphicsScreen::present()
     if (m_state != State::Graphics) {
         return;
     }
+    // Frames start at most 60 times a second, counted from the start of the
+    // previous one so that the time a present takes is not added on top.
     if (m_adapter->paced()) {
         std::this_thread::sleep_until(m_lastPresent + kFrameInterval);
     }
-    m_adapter->present(m_frame);
     m_lastPresent = std::chrono::steady_clock::now();
+    m_adapter->present(m_frame);
     pollInput(std::chrono::milliseconds(0));
     if (m_windowClosed) {
         stopProgram(kExitInterrupted, "");

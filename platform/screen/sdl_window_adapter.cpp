@@ -78,27 +78,15 @@ public:
         if (m_window == nullptr) {
             return;
         }
-        const int rows = std::min(frame.height(), m_indexed->h);
-        const int columns = std::min(frame.width(), m_indexed->w);
-        for (int row = 0; row < rows; ++row) {
-            const auto source = frame.pixels().begin() + static_cast<std::ptrdiff_t>(row) * frame.width();
-            std::copy(source, source + columns, static_cast<Uint8*>(m_indexed->pixels) + row * m_indexed->pitch);
-        }
         SDL_Surface* target = SDL_GetWindowSurface(m_window);
         if (target == nullptr) {
             return;
         }
-        if (m_converted == nullptr || m_converted->format->format != target->format->format) {
-            SDL_FreeSurface(m_converted);
-            m_converted = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, target->format->format);
+        if (target->format->BytesPerPixel == 4) {
+            scaleInto(frame, target);
+        } else {
+            convertAndBlit(frame, target);
         }
-        if (m_converted == nullptr) {
-            return;
-        }
-        SDL_BlitSurface(m_indexed, nullptr, m_converted, nullptr);
-        SDL_Rect whole{0, 0, target->w, target->h};
-        // A same-format scaled blit samples the nearest pixel.
-        SDL_BlitScaled(m_converted, nullptr, target, &whole);
         SDL_UpdateWindowSurface(m_window);
     }
 
@@ -134,12 +122,67 @@ public:
     }
 
 private:
+    // The usual window format: each colour number becomes a factor x factor
+    // block of its pixel value, one row built and then copied down.
+    void scaleInto(const FrameBuffer& frame, SDL_Surface* target)
+    {
+        const int factor = std::max(1, std::min(target->w / frame.width(), target->h / frame.height()));
+        Uint32 colours[16];
+        for (std::size_t i = 0; i < 16; ++i) {
+            colours[i] = SDL_MapRGB(target->format, kScreenPalette[i].red, kScreenPalette[i].green, kScreenPalette[i].blue);
+        }
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+            return;
+        }
+        const int rows = std::min(frame.height(), target->h / factor);
+        const int columns = std::min(frame.width(), target->w / factor);
+        auto* base = static_cast<Uint8*>(target->pixels);
+        for (int y = 0; y < rows; ++y) {
+            auto* first = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * factor * target->pitch);
+            const std::uint8_t* source = frame.pixels().data() + static_cast<std::ptrdiff_t>(y) * frame.width();
+            Uint32* out = first;
+            for (int x = 0; x < columns; ++x) {
+                out = std::fill_n(out, factor, colours[source[x] & 15]);
+            }
+            for (int copy = 1; copy < factor; ++copy) {
+                std::copy(first, out, reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(first) + copy * target->pitch));
+            }
+        }
+        if (SDL_MUSTLOCK(target)) {
+            SDL_UnlockSurface(target);
+        }
+    }
+
+    // Any other format: SDL converts, then stretches with nearest sampling.
+    void convertAndBlit(const FrameBuffer& frame, SDL_Surface* target)
+    {
+        const int rows = std::min(frame.height(), m_indexed->h);
+        const int columns = std::min(frame.width(), m_indexed->w);
+        for (int row = 0; row < rows; ++row) {
+            const auto source = frame.pixels().begin() + static_cast<std::ptrdiff_t>(row) * frame.width();
+            std::copy(source, source + columns, static_cast<Uint8*>(m_indexed->pixels) + row * m_indexed->pitch);
+        }
+        if (m_converted == nullptr || m_converted->format->format != target->format->format) {
+            SDL_FreeSurface(m_converted);
+            m_converted = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, target->format->format);
+        }
+        if (m_converted == nullptr) {
+            return;
+        }
+        SDL_BlitSurface(m_indexed, nullptr, m_converted, nullptr);
+        SDL_Rect whole{0, 0, target->w, target->h};
+        SDL_BlitScaled(m_converted, nullptr, target, &whole);
+    }
+
     bool startVideo(std::string& detail)
     {
         if (m_videoStarted) {
             return true;
         }
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The window surface is filled by the CPU; going through a 3D
+        // renderer (a software one under a virtual display) only costs time.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         const char* chosen = std::getenv("SDL_VIDEODRIVER");
         if (chosen == nullptr || *chosen == '\0') {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, kDisplayDrivers);
