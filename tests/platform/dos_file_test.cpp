@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,27 @@ TEST(DosFile, AccessDeniedAndDiskFull)
     if (::stat("/dev/full", &info) == 0) {
         EXPECT_EQ(writeWholeFile("/dev/full", bytesOf("x")), kIoDiskFull);
     }
+}
+
+TEST(DosFile, RunningOutOfHandlesIsTooManyOpenFiles)
+{
+    TempDir dir;
+    writeBytes(dir.file("data"), {1});
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // Use up every handle the lowered limit allows, then ask for one more.
+    rlimit lowered = saved;
+    lowered.rlim_cur = 32;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<std::unique_ptr<DosFile>> open;
+    IoResult result = kIoOk;
+    for (int i = 0; i < 64 && result == kIoOk; ++i) {
+        open.push_back(std::make_unique<DosFile>());
+        result = open.back()->openRead(dir.file("data"));
+    }
+    open.clear();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(result, kIoTooManyOpenFiles);
 }
 
 TEST(DosFile, ErrnoValuesMapToDosNumbers)
