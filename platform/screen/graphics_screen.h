@@ -72,6 +72,11 @@ public:
     bool graphicsOn() const { return m_state == State::Graphics; }
     const FrameBuffer& frameBuffer() const { return m_frame; }
 
+    /// Ends the run through the stop handler if Ctrl+C (or SIGTERM, SIGHUP)
+    /// came since the last look; every drawing and key call looks too. Cheap
+    /// enough for a loop that neither draws nor reads keys.
+    void checkInterrupt();
+
     /// Waits until a key is waiting and leaves it there. The window shows
     /// the final picture first; closing it counts as a key.
     void waitForKey();
@@ -86,7 +91,6 @@ private:
 
     void present();
     void pollInput(std::chrono::milliseconds wait);
-    void checkInterrupt();
     bool useConsole() const;
     bool ensureAdapter();
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -142,6 +143,42 @@ TEST_F(StartGraphics, FillsTheScreenFacts)
     EXPECT_EQ(projectionSettings().maxY, 479);
     EXPECT_EQ(projectionSettings().maxColor, 15);
     EXPECT_TRUE(screen::processScreen().graphicsOn());
+}
+
+}  // namespace
+
+namespace {
+
+// Every way out of a drawing program closes graphics, so the offscreen
+// picture holds what was drawn last.
+TEST(ExitHook, EveryWayOutWritesThePicture)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child must see this process's file names
+    const struct {
+        const char* name;
+        void (*leave)();
+        int exitCode;
+    } kCases[] = {
+        {"exit from anywhere", [] { std::exit(3); }, 3},
+        {"Ctrl+C noticed at the next paint", [] { std::raise(SIGINT); screen::processScreen().paintDone(); }, 130},
+        {"SIGTERM while waiting for a key", [] { std::raise(SIGTERM); screen::processScreen().waitForKey(); }, 143},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string path = dir.file("last.png");
+        EXPECT_EXIT(
+            {
+                setenv(screen::kScreenVariable, ("png:" + path).c_str(), 1);
+                dos::startGraphics();
+                screen::processScreen().line(0, 0, 639, 479);
+                c.leave();
+                std::exit(99);
+            },
+            ::testing::ExitedWithCode(c.exitCode), "");
+        const auto bytes = test::readBytes(path);
+        EXPECT_GT(bytes.size(), 100u) << "no picture written";
+    }
 }
 
 }  // namespace
