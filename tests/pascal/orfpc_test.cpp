@@ -1,0 +1,119 @@
+// orfpc: compiling a program against the units and the library, its
+// messages and exit codes, and our crt and graph winning over Free Pascal's.
+#include "indexed_png.h"
+#include "pascal_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvex::test::ChildRun;
+using orvex::test::runChild;
+using orvex::test::TempDir;
+
+const fs::path kFixtures = ORVEX_PASCAL_FIXTURES;
+
+std::set<std::string> filesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(Orfpc, RefusesWhatItCannotCompile)
+{
+    TempDir dir;
+    orvex::test::writeText(dir.file("empty.pas"), "");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* outputStart;
+    } kCases[] = {
+        {"no file", {}, 1, "Usage: orfpc FILE.pas"},
+        {"help", {"--help"}, 1, "Usage: orfpc FILE.pas"},
+        {"missing file", {"nothing.pas"}, 1, "orfpc: cannot read nothing.pas"},
+        {"a folder", {"."}, 1, "orfpc: cannot read ."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> command{ORVEX_ORFPC};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        const ChildRun run = runChild(command, dir.path().string());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.output.starts_with(c.outputStart)) << run.output;
+    }
+}
+
+TEST(Orfpc, SaysSoWhenFreePascalIsMissing)
+{
+    TempDir dir;
+    fs::copy_file(kFixtures / "UNITS.PAS", dir.path() / "UNITS.PAS");
+    fs::create_directory(dir.path() / "empty");
+    const ChildRun run =
+        runChild({ORVEX_ORFPC, "UNITS.PAS"}, dir.path().string(), {{"PATH", (dir.path() / "empty").string()}});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output,
+              "orfpc: Free Pascal (fpc) was not found; install it (Debian package fp-compiler) and try again\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "UNITS"));
+}
+
+TEST(Orfpc, ReportsTheCompilersErrors)
+{
+    ORVEX_REQUIRE_FREE_PASCAL();
+    TempDir dir;
+    fs::copy_file(kFixtures / "BROKEN.PAS", dir.path() / "BROKEN.PAS");
+    const ChildRun run = orvex::test::orfpc(dir.path(), "BROKEN.PAS");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("BROKEN.PAS(10,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("explode"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("orfpc: compiling " + (dir.path() / "BROKEN.PAS").string() + " failed"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"BROKEN.PAS"});
+}
+
+// Our units come first on the unit path; Free Pascal's crt must not be the
+// one loaded, and the program must behave as ours make it.
+TEST(Orfpc, OurCrtAndGraphWinOverFreePascalsOwn)
+{
+    ORVEX_REQUIRE_FREE_PASCAL();
+    TempDir dir;
+    fs::create_directory(dir.path() / "my programs");  // a blank in the path
+    const fs::path folder = dir.path() / "my programs";
+    fs::copy_file(kFixtures / "UNITS.PAS", folder / "UNITS.PAS");
+    const ChildRun compiled = runChild({ORVEX_ORFPC, "UNITS.PAS", "-vu"}, folder.string());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    // The compiler names each unit file it loads: "(CRT)      PPU Name: <path>".
+    std::set<std::string> loaded;
+    std::istringstream lines(compiled.output);
+    for (std::string line; std::getline(lines, line);) {
+        for (const std::string unit : {"CRT", "GRAPH"}) {
+            const std::string tag = "(" + unit + ")";
+            const auto name = line.find("PPU Name: ");
+            if (line.starts_with(tag) && name != std::string::npos) {
+                loaded.insert(unit + " " + fs::path(line.substr(name + 10)).parent_path().string());
+            }
+        }
+    }
+    const std::string ours = fs::canonical(ORVEX_PASCAL_UNIT_DIR).string();
+    EXPECT_EQ(loaded, (std::set<std::string>{"CRT " + ours, "GRAPH " + ours})) << compiled.output;
+    // The executable lands beside the source, and nothing else does.
+    EXPECT_EQ(filesIn(folder), (std::set<std::string>{"UNITS", "UNITS.PAS"}));
+
+    const ChildRun run = runChild({(folder / "UNITS").string()}, folder.string(),
+                                  {{"ORVEX_SCREEN", "png:" + (folder / "units.png").string()}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output, "0 639 479 15 13 TRUE\nGraphics hardware not detected\n");
+    const auto picture = orvex::test::readIndexedPng((folder / "units.png").string());
+    ASSERT_TRUE(picture.valid());
+    EXPECT_EQ(picture.at(0, 0), 14);
+    EXPECT_EQ(picture.at(639, 479), 14);
+}
+
+}  // namespace
