@@ -58,7 +58,10 @@ public:
     {
         destroyWindow();
         if (m_videoStarted) {
+            // This adapter is the process's only SDL user; a full quit also
+            // lets go of the desktop bus connection SDL opened.
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Quit();
         }
     }
 
