@@ -27,8 +27,7 @@ namespace {
 
 using orvex::axis3d;
 
-template <typename Body>
-int32_t guarded(Body body) noexcept
+template <typename Body> int32_t guarded(Body body) noexcept
 {
     try {
         return body();
@@ -40,8 +39,7 @@ int32_t guarded(Body body) noexcept
 }
 
 // For entries that answer with a value rather than a status.
-template <typename Body>
-int32_t valueOr(int32_t fallback, Body body) noexcept
+template <typename Body> int32_t valueOr(int32_t fallback, Body body) noexcept
 {
     try {
         return body();
@@ -50,8 +48,7 @@ int32_t valueOr(int32_t fallback, Body body) noexcept
     }
 }
 
-template <typename Body>
-int32_t onObject(OrvObject* handle, Body body) noexcept
+template <typename Body> int32_t onObject(OrvObject* handle, Body body) noexcept
 {
     if (handle == nullptr || !handle->object) return ORV_NO_OBJECT;
     return guarded([&] {
@@ -60,8 +57,7 @@ int32_t onObject(OrvObject* handle, Body body) noexcept
     });
 }
 
-template <typename Body>
-int32_t onMatrix(OrvMatrix3d* matrix, Body body) noexcept
+template <typename Body> int32_t onMatrix(OrvMatrix3d* matrix, Body body) noexcept
 {
     if (matrix == nullptr) return ORV_NO_OBJECT;
     orvex::matrix3d value;
@@ -140,8 +136,8 @@ int32_t orv_start_graphics(void)
     });
 }
 
-int32_t orv_default_extension(const char* name, int32_t nameLength, const char* ext, int32_t extLength,
-                              char* result, int32_t capacity, int32_t* resultLength)
+int32_t orv_default_extension(const char* name, int32_t nameLength, const char* ext, int32_t extLength, char* result,
+                              int32_t capacity, int32_t* resultLength)
 {
     return guarded([&] {
         std::string value = fromText(name, nameLength);
@@ -225,7 +221,6 @@ int32_t orv_perspective_on(void) { return orvex::projectionSettings().perspectiv
 int32_t orv_max_x(void) { return orvex::projectionSettings().maxX; }
 int32_t orv_max_y(void) { return orvex::projectionSettings().maxY; }
 int32_t orv_max_color(void) { return orvex::projectionSettings().maxColor; }
-
 
 int32_t orv_project_point(const OrvPoint3d* point, OrvScreenPoint* result)
 {

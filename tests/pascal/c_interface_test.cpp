@@ -18,13 +18,15 @@ namespace {
 using orvex::test::TempDir;
 
 // Two points (0, 0, 0) and (100, 0, 0) joined by one line.
+// clang-format off
 const std::vector<unsigned char> kOneLine = {
-    0x82, 0, 0, 0, 0, 0,                                                // 2 points
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,               // (0, 0, 0)
-    0x87, 0, 0, 0, 0, 0x48, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,         // (100, 0, 0)
-    0x81, 0, 0, 0, 0, 0,                                                // 1 line
-    0x81, 0, 0, 0, 0, 0, 0x82, 0, 0, 0, 0, 0,                           // 1 - 2
+    0x82, 0, 0, 0, 0, 0,                                           // 2 points
+    0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,        // (0, 0, 0)
+    0x87, 0, 0, 0, 0, 0x48,  0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,  // (100, 0, 0)
+    0x81, 0, 0, 0, 0, 0,                                           // 1 line
+    0x81, 0, 0, 0, 0, 0,  0x82, 0, 0, 0, 0, 0,                     // 1 - 2
 };
+// clang-format on
 
 // Two children of one line each, the second placed 100 further along y.
 std::vector<unsigned char> twoChildren()
@@ -80,16 +82,19 @@ TEST(PascalInterface, MissingObjectsAreRefusedNotFollowed)
         {"moveChild", [] { return orv_complex_move_child(nullptr, 1, 0, 1.0); }},
         {"rotateChild", [] { return orv_complex_rotate_child(nullptr, 1, 0, 1.0); }},
         {"scaleChild", [] { return orv_complex_scale_child(nullptr, 1, 0, 1.0); }},
-        {"open without a place for the handle", [] {
+        {"open without a place for the handle",
+         [] {
              const OrvPoint3d origin{};
              return orv_obj3d_open("a", 1, &origin, 1, nullptr);
          }},
-        {"open without a position", [] {
+        {"open without a position",
+         [] {
              OrvObject* object = nullptr;
              return orv_obj3d_open("a", 1, nullptr, 1, &object);
          }},
         {"matrix", [] { return orv_set_identity(nullptr); }},
-        {"projection without a result", [] {
+        {"projection without a result",
+         [] {
              const OrvPoint3d point{};
              return orv_project_point(&point, nullptr);
          }},
@@ -160,12 +165,14 @@ TEST(PascalInterface, ChildOperationsNeedAComplexObjectAndAChild)
         int16_t child;
         int32_t status;
     } kCases[] = {
-        {"first child", complex, 1, ORV_OK},
-        {"last child", complex, 2, ORV_OK},
-        {"child 0", complex, 0, ORV_NO_CHILD},
-        {"one past the last child", complex, 3, ORV_NO_CHILD},
-        {"negative child", complex, -1, ORV_NO_CHILD},
-        {"a simple object has no children", simple, 1, ORV_NO_CHILD},
+        // clang-format off
+        {"first child",                     complex,  1, ORV_OK},
+        {"last child",                      complex,  2, ORV_OK},
+        {"child 0",                         complex,  0, ORV_NO_CHILD},
+        {"one past the last child",         complex,  3, ORV_NO_CHILD},
+        {"negative child",                  complex, -1, ORV_NO_CHILD},
+        {"a simple object has no children", simple,   1, ORV_NO_CHILD},
+        // clang-format on
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

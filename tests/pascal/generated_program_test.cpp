@@ -26,10 +26,10 @@ using orvex::test::TempDir;
 #define ORVEX_HAVE_TOOLS 1
 #endif
 
-#define ORVEX_REQUIRE_TOOLS()                                                           \
-    do {                                                                                \
-        ORVEX_REQUIRE_FREE_PASCAL();                                                    \
-        if (!kHaveTools) GTEST_SKIP() << "ork, orn or the sample objects are not built"; \
+#define ORVEX_REQUIRE_TOOLS()                                                                                          \
+    do {                                                                                                               \
+        ORVEX_REQUIRE_FREE_PASCAL();                                                                                   \
+        if (!kHaveTools) GTEST_SKIP() << "ork, orn or the sample objects are not built";                               \
     } while (false)
 
 #ifdef ORVEX_HAVE_TOOLS
@@ -145,10 +145,7 @@ const ScriptCase kScriptCases[] = {
 };
 
 // Names the case in test listings instead of its bytes.
-void PrintTo(const ScriptCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
 
 class GeneratedProgram : public ::testing::TestWithParam<ScriptCase> {};
 

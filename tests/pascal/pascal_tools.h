@@ -28,9 +28,9 @@ inline bool freePascalAvailable()
 }
 
 /// Skips the calling test when compiled programs cannot be made here.
-#define ORVEX_REQUIRE_FREE_PASCAL()                                                        \
-    do {                                                                                   \
-        if (!orvex::test::freePascalAvailable()) GTEST_SKIP() << "Free Pascal (fpc) is not installed"; \
+#define ORVEX_REQUIRE_FREE_PASCAL()                                                                                    \
+    do {                                                                                                               \
+        if (!orvex::test::freePascalAvailable()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";                 \
     } while (false)
 
 inline std::string readText(const std::string& path)
@@ -52,9 +52,6 @@ inline ChildRun orfpc(const std::filesystem::path& folder, const std::string& na
 }
 
 /// The screen setting that writes the final picture to a file of the folder.
-inline std::string pngSetting(const TempDir& dir, const std::string& name)
-{
-    return "png:" + dir.file(name);
-}
+inline std::string pngSetting(const TempDir& dir, const std::string& name) { return "png:" + dir.file(name); }
 
 }  // namespace orvex::test
