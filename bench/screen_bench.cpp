@@ -33,10 +33,7 @@ const std::vector<Segment>& randomSegments()
     return segments;
 }
 
-long pixelsOf(const Segment& s)
-{
-    return std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1;
-}
+long pixelsOf(const Segment& s) { return std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1; }
 
 void BM_ScreenRandomLines(benchmark::State& state)
 {
@@ -50,7 +47,8 @@ void BM_ScreenRandomLines(benchmark::State& state)
         pixels += pixelsOf(s);
     }
     benchmark::DoNotOptimize(frame.pixels().data());
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScreenRandomLines);
@@ -66,7 +64,8 @@ void BM_ScreenClippedLines(benchmark::State& state)
         frame.line(s.x1 * 50 - 16000, s.y1 * 60 - 14000, s.x2 * 50 - 16000, s.y2 * 60 - 14000, 7);
     }
     benchmark::DoNotOptimize(frame.pixels().data());
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScreenClippedLines);
 
@@ -84,7 +83,8 @@ void BM_DeviceContextRandomLines(benchmark::State& state)
         pixels += pixelsOf(s) - 1;
     }
     benchmark::DoNotOptimize(image.pixels().data());
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DeviceContextRandomLines);
@@ -110,7 +110,8 @@ void BM_ScreenPyramidPaints(benchmark::State& state)
         pyramid.paint(canvas);
         screen.paintDone();
     }
-    state.counters["paints/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["paints/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScreenPyramidPaints);
 

@@ -132,39 +132,21 @@ int runOrvdemo(DemoScreen& screen, std::ostream& out, const std::string& objectF
     return kExitDemoDone;
 }
 
-int ProcessDemoScreen::maxColor()
-{
-    return screen::processScreen().getMaxColor();
-}
+int ProcessDemoScreen::maxColor() { return screen::processScreen().getMaxColor(); }
 
-void ProcessDemoScreen::setColor(int colour)
-{
-    screen::processScreen().setColor(colour);
-}
+void ProcessDemoScreen::setColor(int colour) { screen::processScreen().setColor(colour); }
 
 void ProcessDemoScreen::outTextXY(int x, int y, std::string_view text)
 {
     screen::processScreen().outTextXY(x, y, text);
 }
 
-void ProcessDemoScreen::paint(baseObject& object)
-{
-    dos::paint(object);
-}
+void ProcessDemoScreen::paint(baseObject& object) { dos::paint(object); }
 
-void ProcessDemoScreen::restoreCrtMode()
-{
-    screen::processScreen().restoreCrtMode();
-}
+void ProcessDemoScreen::restoreCrtMode() { screen::processScreen().restoreCrtMode(); }
 
-void ProcessDemoScreen::readKey()
-{
-    screen::processScreen().readKey();
-}
+void ProcessDemoScreen::readKey() { screen::processScreen().readKey(); }
 
-void ProcessDemoScreen::closeGraph()
-{
-    screen::processScreen().closeGraph();
-}
+void ProcessDemoScreen::closeGraph() { screen::processScreen().closeGraph(); }
 
 }  // namespace orvex::demos

@@ -35,10 +35,7 @@ void installExitHook()
 
 }  // namespace
 
-void DosCanvas::drawLine(screenPoint from, screenPoint to)
-{
-    m_screen.line(from.x, from.y, to.x, to.y);
-}
+void DosCanvas::drawLine(screenPoint from, screenPoint to) { m_screen.line(from.x, from.y, to.x, to.y); }
 
 int DosCanvas::selectInk(Ink ink, int objectColour)
 {

@@ -14,10 +14,7 @@ int WinCanvas::selectInk(Ink ink, int)
     return m_dc.selectPen(m_dc.stockPen(ink == Ink::Show ? gdi::StockPen::Black : gdi::StockPen::White));
 }
 
-void WinCanvas::restoreInk(int token)
-{
-    m_dc.selectPen(token);
-}
+void WinCanvas::restoreInk(int token) { m_dc.selectPen(token); }
 
 void show(baseObject& object, gdi::DeviceContext& dc)
 {

@@ -16,8 +16,7 @@ constexpr PenHandle kFirstCreatedPen = 16;
 }  // namespace
 
 RgbImage::RgbImage(int width, int height, Rgb fill)
-    : m_width(std::max(width, 0)),
-      m_height(std::max(height, 0)),
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
       m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill)
 {
 }
@@ -38,23 +37,15 @@ void RgbImage::setPixel(int x, int y, Rgb colour)
     m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = colour;
 }
 
-void RgbImage::fill(Rgb colour)
-{
-    std::fill(m_pixels.begin(), m_pixels.end(), colour);
-}
+void RgbImage::fill(Rgb colour) { std::fill(m_pixels.begin(), m_pixels.end(), colour); }
 
 DeviceContext::DeviceContext(RgbImage& image)
-    : m_image(image),
-      m_pens{{kBlackPen, Rgb{0, 0, 0}}, {kWhitePen, Rgb{255, 255, 255}}},
-      m_nextPen(kFirstCreatedPen),
+    : m_image(image), m_pens{{kBlackPen, Rgb{0, 0, 0}}, {kWhitePen, Rgb{255, 255, 255}}}, m_nextPen(kFirstCreatedPen),
       m_selected(kBlackPen)
 {
 }
 
-PenHandle DeviceContext::stockPen(StockPen pen) const
-{
-    return pen == StockPen::Black ? kBlackPen : kWhitePen;
-}
+PenHandle DeviceContext::stockPen(StockPen pen) const { return pen == StockPen::Black ? kBlackPen : kWhitePen; }
 
 PenHandle DeviceContext::createPen(Rgb colour)
 {

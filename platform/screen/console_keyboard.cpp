@@ -37,10 +37,7 @@ private:
 
 }  // namespace
 
-bool consoleHasKeyboard()
-{
-    return isatty(STDIN_FILENO) == 1;
-}
+bool consoleHasKeyboard() { return isatty(STDIN_FILENO) == 1; }
 
 // A signal interrupts the wait (poll gives EINTR) so that the caller can act on it.
 std::optional<char> consoleKey(bool wait, bool take)

@@ -9,8 +9,7 @@
 namespace orvex::screen {
 
 FrameBuffer::FrameBuffer(int width, int height)
-    : m_width(std::max(width, 0)),
-      m_height(std::max(height, 0)),
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
       m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0)
 {
 }
@@ -31,10 +30,7 @@ void FrameBuffer::setPixel(int x, int y, std::uint8_t colour)
     m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = colour;
 }
 
-void FrameBuffer::clear()
-{
-    std::fill(m_pixels.begin(), m_pixels.end(), std::uint8_t{0});
-}
+void FrameBuffer::clear() { std::fill(m_pixels.begin(), m_pixels.end(), std::uint8_t{0}); }
 
 void FrameBuffer::line(int x1, int y1, int x2, int y2, std::uint8_t colour)
 {

@@ -43,10 +43,7 @@ GraphicsScreen::GraphicsScreen(std::unique_ptr<ScreenAdapter> adapter)
 {
 }
 
-GraphicsScreen::~GraphicsScreen()
-{
-    closeGraph();
-}
+GraphicsScreen::~GraphicsScreen() { closeGraph(); }
 
 void GraphicsScreen::setAdapter(std::unique_ptr<ScreenAdapter> adapter)
 {
@@ -97,10 +94,7 @@ int GraphicsScreen::graphResult()
     return result;
 }
 
-void GraphicsScreen::setColor(int colour)
-{
-    m_colour = colour & kHighestColour;
-}
+void GraphicsScreen::setColor(int colour) { m_colour = colour & kHighestColour; }
 
 void GraphicsScreen::line(int x1, int y1, int x2, int y2)
 {
@@ -256,7 +250,7 @@ GraphicsScreen& processScreen()
 
 void installInterruptHandlers()
 {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: a console key wait must wake up

@@ -37,8 +37,8 @@ void rasterLine(int x1, int y1, int x2, int y2, int width, int height, EndPoint 
     };
     // Steps where a coordinate starting at origin and moving by sign
     // (per step when major, by minorAt when minor) stays in 0..limit-1.
-    auto clampRange = [&](std::int64_t& first, std::int64_t& end, std::int64_t origin, int sign,
-                          std::int64_t limit, bool major) {
+    auto clampRange = [&](std::int64_t& first, std::int64_t& end, std::int64_t origin, int sign, std::int64_t limit,
+                          bool major) {
         auto value = [&](std::int64_t i) { return origin + sign * (major ? i : minorAt(i)); };
         auto beyondStart = [&](std::int64_t i) { return sign > 0 ? value(i) >= 0 : value(i) < limit; };
         auto beyondEnd = [&](std::int64_t i) { return sign > 0 ? value(i) >= limit : value(i) < 0; };
@@ -46,14 +46,20 @@ void rasterLine(int x1, int y1, int x2, int y2, int width, int height, EndPoint 
         std::int64_t lo = first, hi = end + 1;
         while (lo < hi) {
             std::int64_t mid = lo + (hi - lo) / 2;
-            if (beyondStart(mid)) hi = mid; else lo = mid + 1;
+            if (beyondStart(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         first = lo;
         lo = first;
         hi = end + 1;
         while (lo < hi) {
             std::int64_t mid = lo + (hi - lo) / 2;
-            if (beyondEnd(mid)) hi = mid; else lo = mid + 1;
+            if (beyondEnd(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         end = lo - 1;
     };

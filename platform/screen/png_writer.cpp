@@ -44,7 +44,8 @@ bool writeRows(std::FILE* file, png_bytepp rows, int width, int height, PngFailu
     }
     png_color palette[16];
     for (int i = 0; i < 16; ++i) {
-        palette[i] = {kScreenPalette[static_cast<std::size_t>(i)].red, kScreenPalette[static_cast<std::size_t>(i)].green,
+        palette[i] = {kScreenPalette[static_cast<std::size_t>(i)].red,
+                      kScreenPalette[static_cast<std::size_t>(i)].green,
                       kScreenPalette[static_cast<std::size_t>(i)].blue};
     }
     png_init_io(png, file);

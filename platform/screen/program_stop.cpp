@@ -17,10 +17,7 @@ StopHandler& installedHandler()
 
 }  // namespace
 
-void setStopHandler(StopHandler handler)
-{
-    installedHandler() = std::move(handler);
-}
+void setStopHandler(StopHandler handler) { installedHandler() = std::move(handler); }
 
 void stopProgram(int exitCode, std::string_view message)
 {

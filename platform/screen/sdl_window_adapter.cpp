@@ -23,10 +23,10 @@ struct ExtendedKey {
     char scanCode;
 };
 constexpr ExtendedKey kExtendedKeys[] = {
-    {SDLK_UP, 72},   {SDLK_DOWN, 80},     {SDLK_LEFT, 75}, {SDLK_RIGHT, 77}, {SDLK_HOME, 71},
-    {SDLK_END, 79},  {SDLK_PAGEUP, 73},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-    {SDLK_F1, 59},   {SDLK_F2, 60},       {SDLK_F3, 61},   {SDLK_F4, 62},    {SDLK_F5, 63},
-    {SDLK_F6, 64},   {SDLK_F7, 65},       {SDLK_F8, 66},   {SDLK_F9, 67},    {SDLK_F10, 68},
+    {SDLK_UP, 72},  {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
+    {SDLK_END, 79}, {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_F1, 59},  {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
+    {SDLK_F6, 64},  {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
 };
 
 void appendKey(const SDL_KeyboardEvent& event, std::deque<char>& keys)
@@ -132,7 +132,8 @@ private:
         const int factor = std::max(1, std::min(target->w / frame.width(), target->h / frame.height()));
         Uint32 colours[16];
         for (std::size_t i = 0; i < 16; ++i) {
-            colours[i] = SDL_MapRGB(target->format, kScreenPalette[i].red, kScreenPalette[i].green, kScreenPalette[i].blue);
+            colours[i] =
+                SDL_MapRGB(target->format, kScreenPalette[i].red, kScreenPalette[i].green, kScreenPalette[i].blue);
         }
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
             return;
@@ -148,7 +149,8 @@ private:
                 out = std::fill_n(out, factor, colours[source[x] & 15]);
             }
             for (int copy = 1; copy < factor; ++copy) {
-                std::copy(first, out, reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(first) + copy * target->pitch));
+                std::copy(first, out,
+                          reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(first) + copy * target->pitch));
             }
         }
         if (SDL_MUSTLOCK(target)) {
@@ -211,8 +213,8 @@ private:
     bool createWindow(std::string& detail)
     {
         const int factor = scaleFactor();
-        m_window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    kScreenWidth * factor, kScreenHeight * factor, SDL_WINDOW_SHOWN);
+        m_window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * factor,
+                                    kScreenHeight * factor, SDL_WINDOW_SHOWN);
         m_indexed = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
         if (m_window == nullptr || m_indexed == nullptr) {
             detail = SDL_GetError();
@@ -249,9 +251,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ScreenAdapter> makeWindowAdapter()
-{
-    return std::make_unique<WindowAdapter>();
-}
+std::unique_ptr<ScreenAdapter> makeWindowAdapter() { return std::make_unique<WindowAdapter>(); }
 
 }  // namespace orvex::screen

@@ -78,9 +78,8 @@ TEST_F(DosBackend, PaintDrawsBothEndPointsInTheCurrentColour)
     // Two points (0,0,0) and (100,0,0) joined by one line.
     test::TempDir dir;
     const std::vector<unsigned char> kTwoPointLine = {
-        0x82, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0x87, 0, 0, 0, 0, 0x48, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0x81, 0, 0, 0, 0, 0, 0x81, 0, 0, 0, 0, 0, 0x82, 0, 0, 0, 0, 0,
+        0x82, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0, 0, 0, 0, 0, 0,    0, 0, 0, 0, 0, 0x87, 0, 0, 0, 0, 0x48,
+        0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x81, 0, 0, 0, 0, 0, 0x81, 0, 0, 0, 0, 0, 0x82, 0, 0, 0, 0, 0,
     };
     test::writeBytes(dir.file("line.3d2"), kTwoPointLine);
     obj3d line(dir.file("line.3d2"), {}, 15);
@@ -160,8 +159,18 @@ TEST(ExitHook, EveryWayOutWritesThePicture)
         int exitCode;
     } kCases[] = {
         {"exit from anywhere", [] { std::exit(3); }, 3},
-        {"Ctrl+C noticed at the next paint", [] { std::raise(SIGINT); screen::processScreen().paintDone(); }, 130},
-        {"SIGTERM while waiting for a key", [] { std::raise(SIGTERM); screen::processScreen().waitForKey(); }, 143},
+        {"Ctrl+C noticed at the next paint",
+         [] {
+             std::raise(SIGINT);
+             screen::processScreen().paintDone();
+         },
+         130},
+        {"SIGTERM while waiting for a key",
+         [] {
+             std::raise(SIGTERM);
+             screen::processScreen().waitForKey();
+         },
+         143},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -80,11 +80,12 @@ TEST(ColourTemplate, PensForColourNumbers)
     const struct {
         int colour;
         Rgb rgb;
-    } kCases[] = {
-        {0, {0, 0, 0}},       {1, {0, 0, 128}},   {2, {0, 128, 128}},    {6, {128, 128, 0}},
-        {8, {64, 64, 64}},    {10, {0, 255, 255}}, {13, {192, 192, 192}}, {15, {255, 255, 255}},
-        {16 + 12, {255, 0, 0}},  // numbers keep their low four bits
-    };
+    } kCases[] =
+        {
+            {0, {0, 0, 0}},        {1, {0, 0, 128}},      {2, {0, 128, 128}},
+            {6, {128, 128, 0}},    {8, {64, 64, 64}},     {10, {0, 255, 255}},
+            {13, {192, 192, 192}}, {15, {255, 255, 255}}, {16 + 12, {255, 0, 0}},  // numbers keep their low four bits
+        };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.colour);
         gdi::RgbImage image(2, 1, {1, 2, 3});

@@ -17,10 +17,7 @@ constexpr const char* kProgram = ORVEX_ORVDEMO_PROGRAM;
 
 class OrvdemoProgram : public ::testing::Test {
 protected:
-    void copyPyramid() const
-    {
-        std::filesystem::copy_file(ORVEX_EXAMPLES "/pyr.3D2", m_dir.file("pyr.3D2"));
-    }
+    void copyPyramid() const { std::filesystem::copy_file(ORVEX_EXAMPLES "/pyr.3D2", m_dir.file("pyr.3D2")); }
     std::string pngSetting(const char* name) const { return "png:" + m_dir.file(name); }
 
     TempDir m_dir;
@@ -56,7 +53,8 @@ TEST_F(OrvdemoProgram, ObjectFileErrors)
         SCOPED_TRACE(c.name);
         std::filesystem::remove(m_dir.file("pyr.3D2"));
         if (c.keptBytes != 0) {
-            orvex::test::writeBytes(m_dir.file("pyr.3D2"), {whole.begin(), whole.begin() + static_cast<long>(c.keptBytes)});
+            orvex::test::writeBytes(m_dir.file("pyr.3D2"),
+                                    {whole.begin(), whole.begin() + static_cast<long>(c.keptBytes)});
         }
         const auto run = runProgram(kProgram, m_dir.path().string(), pngSetting("error.png").c_str());
         EXPECT_EQ(run.output, c.output);
@@ -73,8 +71,9 @@ TEST_F(OrvdemoProgram, GraphicsThatCannotStart)
         const char* output;
     } kCases[] = {
         {"no adapter", "none", "Graphics error: Graphics hardware not detected\n"},
-        {"unknown adapter", "vga", "ORVEX_SCREEN=vga is not understood; leave it unset for a window, or set it to "
-                                   "png:FILE or none\n"},
+        {"unknown adapter", "vga",
+         "ORVEX_SCREEN=vga is not understood; leave it unset for a window, or set it to "
+         "png:FILE or none\n"},
         {"unwritable picture", "png:no/such/dir/x.png",
          "Graphics error: Graphics I/O error\ncannot create no/such/dir/x.png: No such file or directory\n"},
     };

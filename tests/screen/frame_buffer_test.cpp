@@ -84,11 +84,10 @@ TEST(FrameBuffer, ClippingKeepsTheUnclippedPixels)
                                       }
                                   });
         std::set<std::pair<int, int>> clipped;
-        orvex::screen::rasterLine(x1, y1, x2, y2, kWidth, kHeight, orvex::screen::EndPoint::Drawn,
-                                  [&](int x, int y) {
-                                      ASSERT_TRUE(x >= 0 && y >= 0 && x < kWidth && y < kHeight);
-                                      clipped.insert({x, y});
-                                  });
+        orvex::screen::rasterLine(x1, y1, x2, y2, kWidth, kHeight, orvex::screen::EndPoint::Drawn, [&](int x, int y) {
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < kWidth && y < kHeight);
+            clipped.insert({x, y});
+        });
         ASSERT_EQ(clipped, whole) << "line (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";
     }
 }
