@@ -258,7 +258,9 @@ void ObjectParser::complexObjectStatement()
 }
 
 // Each clause keyword has a seen flag; a clause that may repeat clears its
-// flag once read, so only the others can be reported as given twice.
+// flag once read, so only the others can be reported as given twice. Both
+// refusals judge the word looked at, before it is read, so the caret stands
+// in front of the offending word.
 template <typename Object, std::size_t N>
 void ObjectParser::parseClauses(Object& object, const std::array<ClauseRule<Object>, N>& rules,
                                 std::string_view statement)
@@ -266,7 +268,6 @@ void ObjectParser::parseClauses(Object& object, const std::array<ClauseRule<Obje
     std::array<bool, N> seen{};
     std::string next;
     while (!(next = m_reader->peekWord(WordCase::Upper)).empty() && next != "END-OBJECT") {
-        readWord(WordCase::Upper);
         auto rule = std::ranges::find(rules, next, &ClauseRule<Object>::keyword);
         if (rule == rules.end()) {
             fail(kExitParseValue, "Wrong parameter to " + std::string(statement) + " statement");
@@ -276,6 +277,7 @@ void ObjectParser::parseClauses(Object& object, const std::array<ClauseRule<Obje
             fail(kExitParseStructure, "multiple " + next + " parameters are not allowed");
         }
         flag = true;
+        readWord(WordCase::Upper);
         (this->*rule->parse)(object);
         if (rule->repeat == Repeat::Allowed) {
             flag = false;
