@@ -44,10 +44,17 @@ void FrameBuffer::line(int x1, int y1, int x2, int y2, std::uint8_t colour)
 
 void FrameBuffer::text(int x, int y, std::string_view text, std::uint8_t colour)
 {
+    if (y >= m_height || y <= -kCharHeight) {
+        return;  // also keeps y + row from overflowing
+    }
     int cellX = x;
     for (char character : text) {
         if (cellX >= m_width) {
             break;
+        }
+        if (cellX <= -kCharWidth) {
+            cellX += kCharWidth;
+            continue;
         }
         const Glyph glyph = glyphFor(character);
         for (int row = 0; row < kCharHeight; ++row) {

@@ -30,7 +30,7 @@ public:
     void clear();
 
     /// Draws from (x1, y1) to (x2, y2) with both end points, clipped to the
-    /// buffer. Any 16-bit coordinates are fine; equal end points give one pixel.
+    /// buffer, whatever the coordinates; equal end points give one pixel.
     void line(int x1, int y1, int x2, int y2, std::uint8_t colour);
 
     /// Writes text in the 8 x 8 font with the top left corner of the first

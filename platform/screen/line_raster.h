@@ -16,9 +16,56 @@ enum class EndPoint { Drawn, LeftOut };
 /// floor((2 i dMinor + length) / (2 length)), the rounded exact position;
 /// pixels outside the rectangle are skipped arithmetically, so far-away end
 /// points cost nothing extra.
+/// Coordinates up to this size are walked exactly; 64-bit steps cannot overflow.
+inline constexpr int kExactCoordinate = 1 << 24;
+
+namespace detail {
+
+// Cuts a line whose end points lie beyond kExactCoordinate down to the part
+// inside a box two pixels larger than the rectangle (Liang-Barsky), so that
+// any int coordinates are safe. False when nothing of it is near the rectangle.
+inline bool cutToNear(int& x1, int& y1, int& x2, int& y2, int width, int height)
+{
+    const double left = -2.0, top = -2.0, right = width + 1.0, bottom = height + 1.0;
+    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+    double enter = 0.0, leave = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            enter = t > enter ? t : enter;
+        } else {
+            leave = t < leave ? t : leave;
+        }
+    }
+    if (enter > leave) return false;
+    const double startX = x1 + enter * dx, startY = y1 + enter * dy;
+    const double endX = x1 + leave * dx, endY = y1 + leave * dy;
+    x1 = static_cast<int>(startX < 0 ? startX - 0.5 : startX + 0.5);
+    y1 = static_cast<int>(startY < 0 ? startY - 0.5 : startY + 0.5);
+    x2 = static_cast<int>(endX < 0 ? endX - 0.5 : endX + 0.5);
+    y2 = static_cast<int>(endY < 0 ? endY - 0.5 : endY + 0.5);
+    return true;
+}
+
+}  // namespace detail
+
 template <typename Plot>
 void rasterLine(int x1, int y1, int x2, int y2, int width, int height, EndPoint endPoint, Plot plot)
 {
+    auto far = [](int value) { return value > kExactCoordinate || value < -kExactCoordinate; };
+    if (far(x1) || far(y1) || far(x2) || far(y2)) {
+        // Only the part near the rectangle is walked; a cut-off end point
+        // lies outside, so whether it is drawn no longer matters.
+        if (!detail::cutToNear(x1, y1, x2, y2, width, height)) {
+            return;
+        }
+    }
     const std::int64_t dx = std::llabs(std::int64_t{x2} - x1);
     const std::int64_t dy = std::llabs(std::int64_t{y2} - y1);
     const int sx = x2 >= x1 ? 1 : -1;

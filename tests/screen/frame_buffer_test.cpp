@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <set>
 #include <string>
@@ -51,6 +52,8 @@ TEST(FrameBuffer, LinesAreClippedToTheBuffer)
         {"end beyond the bottom right", 1, 1, 9, 9, {"....", ".2..", "..2.", "...2"}},
         {"wholly outside", -5, -1, 10, -1, {"....", "....", "....", "...."}},
         {"extreme 16-bit corners", -32768, -32768, 32767, 32767, {"2...", ".2..", "..2.", "...2"}},
+        {"extreme int corners", INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX, {"2...", ".2..", "..2.", "...2"}},
+        {"far outside on one side", INT_MIN, 2, INT_MIN + 5, 900000000, {"....", "....", "....", "...."}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +131,9 @@ TEST(FrameBuffer, TextIsClippedAtEveryEdge)
     frame.text(-4, -3, "WWW", 1);
     frame.text(7, 4, std::string(1000, 'M'), 2);
     frame.text(3, 2, "\x01\xff", 3);  // characters without a glyph show a box
+    frame.text(INT_MAX, INT_MAX, "far", 4);
+    frame.text(INT_MIN, INT_MAX - 3, "far", 4);
+    frame.text(INT_MIN, 0, "far", 4);
     EXPECT_EQ(frame.pixel(9, 5), 2);
     EXPECT_EQ(frame.pixel(5, 0), 1);
     EXPECT_EQ(frame.pixel(4, 2), 3);
