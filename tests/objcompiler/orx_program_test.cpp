@@ -234,5 +234,16 @@ TEST(Orx, ShippedSamplesCompileAndLoad)
     EXPECT_GT(sources, 0);
 }
 
+// The demos read the shipped pyr.3D2; it must be what orx makes of its source.
+TEST(Orx, ShippedPyramidIsCompiledFromItsSource)
+{
+    orvex::test::TempDir work;
+    const fs::path examples(ORX_EXAMPLES);
+    const test::OrxRun run = test::runOrxIn(work.path(), {(examples / "pyr.3dd").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(filesIn(work.path()), (Names{"PYR.3d2"}));
+    EXPECT_EQ(orvex::test::readBytes(work.file("PYR.3d2")), orvex::test::readBytes((examples / "pyr.3D2").string()));
+}
+
 }  // namespace
 }  // namespace orvex::objc
