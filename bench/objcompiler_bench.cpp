@@ -2,12 +2,13 @@
 // 2,000 objects of 255 points and 255 lines each.
 #include "objcompiler/object_generator.h"
 #include "objcompiler/object_parser.h"
-#include "support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -18,6 +19,27 @@ class NoInStream : public InStreamSink {
 public:
     bool writeLine(const std::string&) override { return true; }
     std::string name() const override { return "none"; }
+};
+
+/// A fresh directory for the object files, removed with its contents.
+class OutputDirectory {
+public:
+    OutputDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orx-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+    }
+    OutputDirectory(const OutputDirectory&) = delete;
+    OutputDirectory& operator=(const OutputDirectory&) = delete;
+    ~OutputDirectory()
+    {
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
 };
 
 /// One clause per source line, as the samples are written.
@@ -39,7 +61,11 @@ std::vector<std::string> largeSource(int objects, int points)
 void compileLargeSource(benchmark::State& state)
 {
     const std::vector<std::string> source = largeSource(static_cast<int>(state.range(0)), 255);
-    orvex::test::TempDir output;
+    OutputDirectory output;
+    if (output.path().empty()) {
+        state.SkipWithError("no directory for the object files");
+        return;
+    }
     for (auto _ : state) {
         std::ostringstream console;
         NoInStream inStream;
