@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "exit_codes.h"
 
@@ -100,11 +101,37 @@ std::optional<double> parseReal(std::string_view word)
 
 std::string formatFixed2(double value)
 {
-    // Halves round away from zero, as the toolkit's console writes reals.
-    const double rounded = std::round(value * 100.0) / 100.0;
+    // Rounded in decimal, on the digits the value was written with, halves
+    // away from zero: 1.005 gives 1.01, where its nearest double (1.00499...)
+    // would give 1.00. Fifteen significant digits give a double's decimal
+    // form back unchanged.
+    constexpr int kSignificant = 15;
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", rounded == 0.0 ? 0.0 : rounded);
-    return text;
+    std::snprintf(text, sizeof text, "%.*e", kSignificant - 1, std::fabs(value));
+    std::string digits = std::string(1, text[0]) + std::string(text + 2, kSignificant - 1);
+    const int exponent = std::atoi(text + kSignificant + 2);
+    // digits * 10^(exponent + 1 - kSignificant) is the value; keep those down to the hundredths.
+    const int kept = exponent + 3;
+    std::string hundredths = kept <= 0 ? "0" : digits.substr(0, static_cast<std::size_t>(std::min(kept, kSignificant)));
+    hundredths.append(static_cast<std::size_t>(std::max(kept - kSignificant, 0)), '0');
+    const bool roundUp = kept >= 0 && kept < kSignificant && digits[static_cast<std::size_t>(kept)] >= '5';
+    if (roundUp) {
+        std::size_t index = hundredths.size();
+        while (index > 0 && hundredths[index - 1] == '9') {
+            hundredths[--index] = '0';
+        }
+        if (index == 0) {
+            hundredths.insert(hundredths.begin(), '1');
+        } else {
+            ++hundredths[index - 1];
+        }
+    }
+    if (hundredths.size() < 3) {
+        hundredths.insert(0, 3 - hundredths.size(), '0');
+    }
+    const bool negative = value < 0 && hundredths.find_first_not_of('0') != std::string::npos;
+    hundredths.insert(hundredths.size() - 2, 1, '.');
+    return negative ? "-" + hundredths : hundredths;
 }
 
 std::string formatExponent(double value)

@@ -350,6 +350,36 @@ TEST(ObjectParser, EchoOfBothPasses)
                               " -> CHILD SQUARE AT 0.00 0.00 0.00\n");
 }
 
+TEST(ObjectParser, EchoRealsRoundTheirWrittenDigitsAtTheHundredths)
+{
+    const struct {
+        const char* name;
+        double value;
+        const char* text;
+    } kCases[] = {
+        {"zero", 0, "0.00"},
+        {"whole number", 12, "12.00"},
+        {"negative", -3.5, "-3.50"},
+        {"exact half goes up", 0.125, "0.13"},
+        {"written half whose double lies below it", 1.005, "1.01"},
+        {"another such half", 2.675, "2.68"},
+        {"negative half goes away from zero", -1.005, "-1.01"},
+        {"half of a hundredth", 0.005, "0.01"},
+        {"below half of a hundredth", 0.0049, "0.00"},
+        {"negative that rounds to zero has no sign", -0.004, "0.00"},
+        {"carry through every digit", 99.995, "100.00"},
+        {"negative carry", -9.999, "-10.00"},
+        {"tiny", 1e-30, "0.00"},
+        {"many digits", 123456.785, "123456.79"},
+        {"largest six-byte range, digits beyond precision as zeros", 1.7e38,
+         "170000000000000000000000000000000000000.00"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(formatFixed2(c.value), c.text);
+    }
+}
+
 TEST(ObjectParser, NumberForms)
 {
     const struct {
