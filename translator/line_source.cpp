@@ -3,34 +3,75 @@
 
 #include "macro/scanner.h"
 
-#include <algorithm>
+#include <cerrno>
 
 namespace orvex::translator {
 namespace {
 
-constexpr char kEndOfFile = 26;
+constexpr int kEndOfFile = 26;
 constexpr auto kMaxLineLength = static_cast<std::size_t>(macro::kMaxLineLength);
 
 }  // namespace
 
-ScriptTextLines::ScriptTextLines(std::string_view text)
+bool DosTextLines::nextLine(std::string& line)
 {
-    // Nothing behind an end-of-file character is ever read.
-    m_text = text.substr(0, text.find(kEndOfFile));
+    if (m_ended) return false;
+    line.clear();
+    int c = takeCharacter();
+    if (c == kNoCharacter || c == kEndOfFile) {
+        m_ended = true;
+        return false;
+    }
+    for (; c != kNoCharacter && c != '\r' && c != '\n'; c = takeCharacter()) {
+        if (c == kEndOfFile) {
+            // Nothing behind an end-of-file character is ever read.
+            m_ended = true;
+            return true;
+        }
+        if (line.size() < kMaxLineLength) line += static_cast<char>(c);
+    }
+    if (c == kNoCharacter)
+        m_ended = true;
+    else if (c == '\r' && peekCharacter() == '\n')
+        takeCharacter();
+    return true;
 }
 
-bool ScriptTextLines::nextLine(std::string& line)
+ScriptTextLines::ScriptTextLines(std::string_view text) : m_text(text) {}
+
+int ScriptTextLines::takeCharacter()
 {
-    if (m_position >= m_text.size()) return false;
-    const std::size_t end = std::min(m_text.find_first_of("\r\n", m_position), m_text.size());
-    line.assign(m_text.substr(m_position, std::min(end - m_position, kMaxLineLength)));
-    m_position = end;
-    if (m_position < m_text.size()) {
-        const bool carriageReturn = m_text[m_position] == '\r';
-        ++m_position;
-        if (carriageReturn && m_position < m_text.size() && m_text[m_position] == '\n') ++m_position;
-    }
-    return true;
+    const int c = peekCharacter();
+    if (c != kNoCharacter) ++m_position;
+    return c;
+}
+
+int ScriptTextLines::peekCharacter()
+{
+    return m_position < m_text.size() ? static_cast<unsigned char>(m_text[m_position]) : kNoCharacter;
+}
+
+ScriptFileLines::ScriptFileLines(std::FILE* file) : m_file(file) {}
+
+int ScriptFileLines::takeCharacter()
+{
+    if (m_readError != 0) return kNoCharacter;
+    errno = 0;
+    const int c = std::getc(m_file);
+    return c == EOF ? noteFailure() : c;
+}
+
+int ScriptFileLines::peekCharacter()
+{
+    const int c = takeCharacter();
+    if (c != kNoCharacter) std::ungetc(c, m_file);
+    return c;
+}
+
+int ScriptFileLines::noteFailure()
+{
+    if (std::ferror(m_file)) m_readError = errno != 0 ? errno : EIO;
+    return kNoCharacter;
 }
 
 LineList::LineList(std::vector<std::string> lines) : m_lines(std::move(lines)) {}

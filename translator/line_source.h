@@ -1,8 +1,9 @@
-// Where the generator's script lines come from: a script file's text, or
-// lines an editor already holds.
+// Where the generator's script lines come from: a script file, a script's
+// text in memory, or lines an editor already holds.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,19 +18,56 @@ public:
     virtual bool nextLine(std::string& line) = 0;
 };
 
-/// The lines of a script file's text, read the way DOS text files are read:
-/// a line ends at CR, CR LF or LF; character 26 ends the file; a line longer
-/// than 255 characters is cut and the rest of it skipped. A last line without
-/// a line end still counts; a line end at the very end adds no empty line.
-class ScriptTextLines : public LineSource {
+/// Characters read as DOS text files are read: a line ends at CR, CR LF or
+/// LF; character 26 ends the file; a line longer than 255 characters is cut
+/// and the rest of it skipped. A last line without a line end still counts;
+/// a line end at the very end adds no empty line. Only one line is held at a
+/// time, so a script of any size reads in little memory.
+class DosTextLines : public LineSource {
+public:
+    bool nextLine(std::string& line) final;
+
+protected:
+    static constexpr int kNoCharacter = -1;
+    /// The next character as 0 to 255, or kNoCharacter at the end.
+    virtual int takeCharacter() = 0;
+    /// The next character without taking it.
+    virtual int peekCharacter() = 0;
+
+private:
+    bool m_ended = false;
+};
+
+/// The lines of a script's text in memory.
+class ScriptTextLines final : public DosTextLines {
 public:
     /// The text must outlive the source.
     explicit ScriptTextLines(std::string_view text);
-    bool nextLine(std::string& line) override;
 
 private:
+    int takeCharacter() override;
+    int peekCharacter() override;
+
     std::string_view m_text;
     std::size_t m_position = 0;
+};
+
+/// The lines of an open script file, read as they are asked for. A failed
+/// read ends the lines and is kept in readError.
+class ScriptFileLines final : public DosTextLines {
+public:
+    /// The file stays the caller's and must outlive the source.
+    explicit ScriptFileLines(std::FILE* file);
+    /// The errno of a read that failed, 0 when none did.
+    int readError() const { return m_readError; }
+
+private:
+    int takeCharacter() override;
+    int peekCharacter() override;
+    int noteFailure();
+
+    std::FILE* m_file;
+    int m_readError = 0;
 };
 
 /// Lines held in memory, handed out unchanged.

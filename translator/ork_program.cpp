@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <sstream>
+#include <ostream>
+#include <span>
+#include <streambuf>
 #include <sys/stat.h>
 
 namespace orvex::translator {
@@ -21,33 +23,73 @@ namespace {
 constexpr std::string_view kBanner = "Ork V2.5  Orvex Toolworks, 12 Vector Lane, Polygon Bay PB3 9DX";
 constexpr std::string_view kDefaultOutputName = "OrPas.pas";
 
-struct ScriptFile {
-    dos::IoResult result = dos::kIoOk;
-    std::string text;
-};
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// The whole script is read before the output is created, so that a read
-// error is reported as the input's and never leaves a half-made program.
-ScriptFile readScriptFile(const std::string& name)
+// The script is read line by line while the program is written, so that a
+// script of any size, or a device that never ends, takes no more memory than
+// one line.
+FileHandle openScriptFile(const std::string& name, dos::IoResult& result)
 {
-    ScriptFile script;
     const dos::ResolvedPath resolved = dos::resolveExisting(name);
-    if (resolved.result != dos::kIoOk) return {resolved.result, {}};
+    result = resolved.result;
+    if (result != dos::kIoOk) return nullptr;
     errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(resolved.path.c_str(), "rb"));
-    if (!file) return {dos::ioResultFromErrno(errno, dos::IoDirection::Read), {}};
+    FileHandle file(std::fopen(resolved.path.c_str(), "rb"));
+    if (!file) {
+        result = dos::ioResultFromErrno(errno, dos::IoDirection::Read);
+        return nullptr;
+    }
     struct stat status {};
-    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode))
-        return {dos::ioResultFromErrno(EISDIR, dos::IoDirection::Read), {}};
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) script.text.append(buffer, got);
-    if (std::ferror(file.get())) return {dos::ioResultFromErrno(errno, dos::IoDirection::Read), {}};
-    return script;
+    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
+        result = dos::ioResultFromErrno(EISDIR, dos::IoDirection::Read);
+        return nullptr;
+    }
+    return file;
+}
+
+// Lets the generator write straight into the output file; the file keeps the
+// first failure and reports it when it is closed.
+class DosFileStreamBuffer : public std::streambuf {
+public:
+    explicit DosFileStreamBuffer(dos::DosFile& file) : m_file(file) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char character = traits_type::to_char_type(c);
+        m_file.write(std::as_bytes(std::span(&character, 1)));
+        return c;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        m_file.write(std::as_bytes(std::span(text, static_cast<std::size_t>(count))));
+        return count;
+    }
+
+private:
+    dos::DosFile& m_file;
+};
+
+// Creating the output truncates it; when it is the script itself, the script
+// would be lost before a line of it was read.
+bool isSameFile(std::FILE* script, const std::string& outputName)
+{
+    const dos::ResolvedPath output = dos::resolveForCreate(outputName);
+    struct stat scriptStatus {};
+    struct stat outputStatus {};
+    return output.result == dos::kIoOk && ::fstat(::fileno(script), &scriptStatus) == 0 &&
+           ::stat(output.path.c_str(), &outputStatus) == 0 && scriptStatus.st_dev == outputStatus.st_dev &&
+           scriptStatus.st_ino == outputStatus.st_ino;
+}
+
+std::string inputErrorMessage(const std::string& name, dos::IoResult result)
+{
+    return "Ork error - Input file " + name + " open error : " + std::to_string(result) + "\n";
 }
 
 cli::CommandLineRules orkRules(OrkSettings& settings)
@@ -84,16 +126,16 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
 {
     OrkRun run;
     defaultExtension(settings.inputName, "m3d");
-    const ScriptFile script = readScriptFile(settings.inputName);
-    if (script.result != dos::kIoOk) {
-        run.console =
-            "Ork error - Input file " + settings.inputName + " open error : " + std::to_string(script.result) + "\n";
+    dos::IoResult opened = dos::kIoOk;
+    const FileHandle script = openScriptFile(settings.inputName, opened);
+    if (!script) {
+        run.console = inputErrorMessage(settings.inputName, opened);
         run.exitCode = kOrkExitInputOpenError;
         return run;
     }
     defaultExtension(settings.outputName, "pas");
     dos::DosFile output;
-    if (output.create(settings.outputName) != dos::kIoOk) {
+    if (isSameFile(script.get(), settings.outputName) || output.create(settings.outputName) != dos::kIoOk) {
         run.console = "Ork error - Can not write " + settings.outputName + "\n";
         run.exitCode = kOrkExitCannotWrite;
         return run;
@@ -103,15 +145,22 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
                                                         : "Generating source for DOS (TP) environment\n");
 
     GeneratorState state = makeGeneratorState(settings.flavour, settings.inputName, settings.outputName, date);
-    ScriptTextLines lines(script.text);
-    std::ostringstream program;
+    ScriptFileLines lines(script.get());
+    DosFileStreamBuffer buffer(output);
+    std::ostream program(&buffer);
     const ScriptOutcome outcome = generateProgram(state, lines, program);
-    const std::string text = std::move(program).str();
-    output.write(std::as_bytes(std::span(text.data(), text.size())));
+    program.flush();
     const dos::IoResult closed = output.close();
     if (!outcome.ok()) {
         run.console += outcome.message + "\n";
         run.exitCode = exitCodeFor(outcome.status);
+        return run;
+    }
+    // A script that could not be read to its end made only part of a program.
+    if (lines.readError() != 0) {
+        run.console +=
+            inputErrorMessage(settings.inputName, dos::ioResultFromErrno(lines.readError(), dos::IoDirection::Read));
+        run.exitCode = kOrkExitInputOpenError;
         return run;
     }
     // A program that did not reach the disk whole is no success.

@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace orvex::translator {
@@ -75,7 +76,8 @@ public:
         std::string text;
         int lineNumber = 0;
         while (lines.nextLine(text)) {
-            ++lineNumber;
+            // A script has no line limit; the count stops rather than overflows.
+            if (lineNumber < std::numeric_limits<int>::max()) ++lineNumber;
             m_line = text.substr(0, kMaxLineLength) + " \\";
             if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
             m_position = 1;

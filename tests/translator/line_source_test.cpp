@@ -1,8 +1,14 @@
-// Script lines from file text: line ends, the end-of-file character, long lines.
+// Script lines from file text: line ends, the end-of-file character, long
+// lines, read from memory and from a file alike.
 #include "translator/line_source.h"
+
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,26 @@ std::vector<std::string> linesOfText(const std::string& text)
 {
     ScriptTextLines source(text);
     return allLines(source);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The same text as a file on disk, read through the file's own source.
+std::vector<std::string> linesOfFile(const std::string& text)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("script.m3d");
+    test::writeBytes(path, {text.begin(), text.end()});
+    const FileHandle file(std::fopen(path.c_str(), "rb"));
+    EXPECT_TRUE(file);
+    if (!file) return {};
+    ScriptFileLines source(file.get());
+    std::vector<std::string> lines = allLines(source);
+    EXPECT_EQ(source.readError(), 0);
+    return lines;
 }
 
 TEST(ScriptTextLines, LineEnds)
@@ -54,6 +80,7 @@ TEST(ScriptTextLines, LineEnds)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(linesOfText(c.text), c.lines);
+        EXPECT_EQ(linesOfFile(c.text), c.lines);
     }
 }
 
@@ -62,6 +89,24 @@ TEST(ScriptTextLines, LongLinesAreCutAndTheirRestSkipped)
     const std::string longLine = std::string(255, 'p') + "xyz";
     EXPECT_EQ(linesOfText(longLine + "\r\nE1\r\n"), (std::vector<std::string>{std::string(255, 'p'), "E1"}));
     EXPECT_EQ(linesOfText(std::string(255, 'p') + "\r\n"), (std::vector<std::string>{std::string(255, 'p')}));
+    // A line far beyond the cut, as a file: its rest, a CR included, is skipped.
+    const std::string hugeLine = std::string(1 << 20, 'p') + "\r";
+    EXPECT_EQ(linesOfFile(hugeLine + "\nE1"), (std::vector<std::string>{std::string(255, 'p'), "E1"}));
+}
+
+TEST(ScriptFileLines, ReadFailureEndsTheLinesAndIsKept)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("script.m3d");
+    test::writeBytes(path, {'p', '\r', '\n'});
+    // A file open for writing only cannot be read: every read fails.
+    const FileHandle file(std::fopen(path.c_str(), "ab"));
+    ASSERT_TRUE(file);
+    ScriptFileLines source(file.get());
+    std::string line;
+    EXPECT_FALSE(source.nextLine(line));
+    EXPECT_EQ(source.readError(), EBADF);
+    EXPECT_FALSE(source.nextLine(line)) << "the lines stay ended";
 }
 
 }  // namespace

@@ -182,6 +182,7 @@ TEST_F(OrkProgram, ReplacesAnExistingOutputFile)
 TEST_F(OrkProgram, FileErrors)
 {
     fs::create_directories("folder.m3d");
+    fs::create_symlink("demo.m3d", "link.pas");
     const struct {
         const char* name;
         Params params;
@@ -205,6 +206,15 @@ TEST_F(OrkProgram, FileErrors)
          {"demo", "folder.m3d"},
          "Ork error - Can not write folder.m3d\n",
          kOrkExitCannotWrite},
+        {"output is the script", {"demo", "demo.m3d"}, "Ork error - Can not write demo.m3d\n", kOrkExitCannotWrite},
+        {"output is the script under another case",
+         {"demo", "DEMO.M3D"},
+         "Ork error - Can not write DEMO.M3D\n",
+         kOrkExitCannotWrite},
+        {"output is a link to the script",
+         {"demo", "link.pas"},
+         "Ork error - Can not write link.pas\n",
+         kOrkExitCannotWrite},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +223,7 @@ TEST_F(OrkProgram, FileErrors)
         EXPECT_EQ(result.exitCode, c.exitCode);
     }
     EXPECT_FALSE(fs::exists("OrPas.pas")) << "nothing is written when a file cannot be opened";
+    EXPECT_EQ(readText("demo.m3d"), kScript) << "the script is never written over";
 }
 
 TEST_F(OrkProgram, WriteFailureIsNoSuccess)
