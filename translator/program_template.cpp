@@ -267,6 +267,41 @@ void writeRows(std::ostream& out, std::span<const TemplateRow> rows, std::string
     }
 }
 
+bool isIdentifierCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The base name stands inside identifiers and string literals. A character
+// that can end an identifier and begin other Pascal text (";", a comment
+// bracket, an apostrophe, a blank, a line end) would let a script's file name
+// write code into the program, so each such character becomes "_". The colon
+// of a drive name stays: it can open neither a comment, a string nor a
+// statement, and "C:DEMO" keeps its documented program line.
+std::string programNamePart(std::string_view base)
+{
+    std::string name(base);
+    for (char& c : name) {
+        if (!isIdentifierCharacter(c) && c != ':') c = '_';
+    }
+    return name;
+}
+
+// A box line is a "(* *)" comment. A "*)" in its text would end the comment
+// and turn the rest of the text into code, and a "(*" opens a nested comment
+// where comments nest; a blank inside the pair makes both plain text.
+std::string commentText(std::string_view text)
+{
+    std::string safe;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        safe += text[i];
+        const bool closes = text[i] == '*' && i + 1 < text.size() && text[i + 1] == ')';
+        const bool opens = text[i] == '(' && i + 1 < text.size() && text[i + 1] == '*';
+        if (closes || opens) safe += ' ';
+    }
+    return safe;
+}
+
 void writeHeader(const GeneratorState& state, std::ostream& out, std::string_view base)
 {
     writeFrameLine(out);
@@ -288,8 +323,9 @@ void writeFrameLine(std::ostream& out) { writeLine(out, "(" + std::string(67, '*
 void writeBoxLine(std::ostream& out, std::string_view text)
 {
     constexpr std::size_t kWidth = 63;
-    const std::size_t padding = text.size() < kWidth ? kWidth - text.size() : 0;
-    writeLine(out, "(* " + std::string(text) + std::string(padding, ' ') + " *)");
+    const std::string safe = commentText(text);
+    const std::size_t padding = safe.size() < kWidth ? kWidth - safe.size() : 0;
+    writeLine(out, "(* " + safe + std::string(padding, ' ') + " *)");
 }
 
 std::string baseName(std::string_view inputName)
@@ -301,7 +337,7 @@ std::string baseName(std::string_view inputName)
 
 void writeProgramHead(const GeneratorState& state, std::ostream& out)
 {
-    const std::string base = baseName(state.inputName);
+    const std::string base = programNamePart(baseName(state.inputName));
     writeHeader(state, out, base);
     if (state.flavour == Flavour::Dos) {
         writeRows(out, kDosUses, base);
@@ -325,7 +361,7 @@ void writeProgramTail(const GeneratorState& state, std::ostream& out)
         writeLine(out, state.indent + "closeGraph;");
         writeLine(out, "end.");
     } else {
-        writeRows(out, kWindowsTail, baseName(state.inputName));
+        writeRows(out, kWindowsTail, programNamePart(baseName(state.inputName)));
     }
 }
 

@@ -20,7 +20,8 @@ void writeLine(std::ostream& out, std::string_view text);
 void writeFrameLine(std::ostream& out);
 
 /// "(* " + text + " *)", padded with blanks to 69 characters; a text of more
-/// than 63 characters is written whole and makes the line longer.
+/// than 63 characters is written whole and makes the line longer. A "*)" or
+/// "(*" in the text gets a blank inside, so the text cannot end the comment.
 void writeBoxLine(std::ostream& out, std::string_view text);
 
 /// The script name after its last directory separator ("\" or "/"), cut
@@ -28,6 +29,9 @@ void writeBoxLine(std::ostream& out, std::string_view text);
 std::string baseName(std::string_view inputName);
 
 /// Every line from the first of the file to the one that opens the body.
+/// Where the base name reaches the program, every character other than
+/// letters, digits, "_" and ":" is written as "_", so a file name cannot add
+/// Pascal text of its own.
 void writeProgramHead(const GeneratorState& state, std::ostream& out);
 
 /// Every line after the body up to "end."; the DOS flavour starts its first

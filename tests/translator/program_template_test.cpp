@@ -272,6 +272,58 @@ TEST(ProgramTemplate, WindowsGlobalsRepeatTheDosOnes)
     }
 }
 
+// Names reach the program in identifiers, string literals and the header
+// comment; none of them may add Pascal text of its own.
+TEST(ProgramTemplate, FileNamesCannotWriteCode)
+{
+    const struct {
+        const char* name;
+        const char* inputName;
+        const char* programLine;
+        const char* titleLine;  // row 84 of the Windows flavour
+    } kCases[] = {
+        {"identifier kept", "Demo_2.m3d", "program macroDemo_2;",
+         "\tmainWindow := new(PDemo_2Window, init(nil, 'Orvex/W - Demo_2'));"},
+        {"drive colon kept", "C:DEMO.M3D", "program macroC:DEMO;",
+         "\tmainWindow := new(PC:DEMOWindow, init(nil, 'Orvex/W - C:DEMO'));"},
+        {"statement and comment", "x;begin halt end;{.m3d", "program macrox_begin_halt_end__;",
+         "\tmainWindow := new(Px_begin_halt_end__Window, init(nil, 'Orvex/W - x_begin_halt_end__'));"},
+        {"apostrophe and braces", "it's}{(*", "program macroit_s____;",
+         "\tmainWindow := new(Pit_s____Window, init(nil, 'Orvex/W - it_s____'));"},
+        {"line end and tab", "a\r\nb\tc", "program macroa__b_c;",
+         "\tmainWindow := new(Pa__b_cWindow, init(nil, 'Orvex/W - a__b_c'));"},
+        {"letters beyond ASCII", "d\xc3\xa9mo", "program macrod__mo;",
+         "\tmainWindow := new(Pd__moWindow, init(nil, 'Orvex/W - d__mo'));"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(linesOf(emptyProgram(Flavour::Dos, c.inputName)).at(6), c.programLine);
+        const std::vector<std::string> windows = linesOf(emptyProgram(Flavour::Windows, c.inputName));
+        ASSERT_EQ(windows.size(), 194u);
+        EXPECT_EQ(windows[6], c.programLine);
+        EXPECT_EQ(windows[83], c.titleLine);
+    }
+
+    // "ORVEX Macro Program " is 20 characters; the blanks fill the text to 63.
+    const struct {
+        const char* outputName;
+        std::string titleRow;
+    } kOutputNames[] = {
+        {"x*)begin halt end.(*.pas",
+         "(* ORVEX Macro Program x* )begin halt end.( *.pas" + std::string(63 - 20 - 26, ' ') + " *)"},
+        {"(*)", "(* ORVEX Macro Program ( * )" + std::string(63 - 20 - 5, ' ') + " *)"},
+        {"a**)", "(* ORVEX Macro Program a** )" + std::string(63 - 20 - 5, ' ') + " *)"},
+        {"{x} *", "(* ORVEX Macro Program {x} *" + std::string(63 - 20 - 5, ' ') + " *)"},
+    };
+    for (const auto& c : kOutputNames) {
+        SCOPED_TRACE(c.outputName);
+        GeneratorState state = makeGeneratorState(Flavour::Dos, "demo", c.outputName, kDate);
+        std::ostringstream out;
+        writeProgramHead(state, out);
+        EXPECT_EQ(linesOf(out.str()).at(1), c.titleRow);
+    }
+}
+
 TEST(ProgramTemplate, TailFollowsTheBodysIndent)
 {
     GeneratorState state = makeGeneratorState(Flavour::Dos, "demo", "OrPas.pas", kDate);
