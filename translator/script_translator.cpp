@@ -53,12 +53,21 @@ std::int16_t truncateTo16Bits(double value)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(wrapped));
 }
 
-// A Pascal string literal holds an apostrophe as two.
+// The inside of a Pascal string literal for text. An apostrophe is written as
+// two. "}" and "*" leave the literal as character codes (#125, #42) joined to
+// it: an axis letter or variable character "{" or "*" copied from the script
+// may have opened a comment before the literal, and a closing "}" or "*)"
+// inside the name would end that comment and make the rest of the name code.
 std::string pascalQuoted(std::string_view text)
 {
     std::string quoted;
     for (char c : text) {
-        quoted += c;
+        if (c == '}')
+            quoted += "'#125'";
+        else if (c == '*')
+            quoted += "'#42'";
+        else
+            quoted += c;
         if (c == '\'') quoted += '\'';
     }
     return quoted;

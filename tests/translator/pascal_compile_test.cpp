@@ -84,7 +84,7 @@ TEST(GeneratedPrograms, CompileUnderHostileNames)
     if (!freePascalAtHand()) GTEST_SKIP() << "Free Pascal or orfpc is not at hand";
     using namespace orvex::translator;
     GeneratorState state = makeGeneratorState(Flavour::Dos, "it's;{x}(*y*).m3d", "out*)oops(*.pas", {1993, 12, 15, 3});
-    LineList script({"E1 lO'Brien P", "E2 L{x}' p"});
+    LineList script({"E1 lO'Brien P", "E2 L{x}*)' p"});
     orvex::test::TempDir dir;
     const fs::path source = dir.path() / "hostile.pas";
     {

@@ -205,6 +205,9 @@ TEST(ScriptTranslator, FileNameOperand)
         {"lit's", "\tobj[0] := new(obj3dPtr, open('it''s.3D2', zeroPoint, maxColor));"},
         {"L'a''b'", "\tobj[0] := new(complexObjPtr, open('''a''''b''.3DS', maxColor));"},
         {"l box", "\tobj[0] := new(obj3dPtr, open('.3D2', zeroPoint, maxColor));"},
+        // A comment opened by an earlier "m{" must not end inside the name.
+        {"l}x,1);halt;{", "\tobj[0] := new(obj3dPtr, open(''#125'x,1);halt;{.3D2', zeroPoint, maxColor));"},
+        {"La*)b", "\tobj[0] := new(complexObjPtr, open('a'#42')b.3DS', maxColor));"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
