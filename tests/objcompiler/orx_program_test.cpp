@@ -234,6 +234,51 @@ TEST(Orx, ShippedSamplesCompileAndLoad)
     EXPECT_GT(sources, 0);
 }
 
+// Sources no one writes on purpose still end with a message and a defined code.
+TEST(Orx, HostileSourcesEndWithADefinedCode)
+{
+    std::string chain = "SIMPLEOBJECT CHAIN +\n";
+    for (int i = 0; i < 50000; ++i) chain += "+\n";
+    chain += "POINT 1 0 0 0 LINE 1 1\n";
+    std::string many;
+    for (int i = 1; i <= 3000; ++i) many += "SIMPLEOBJECT O" + std::to_string(i) + " POINT 1 0 0 0 LINE 1 1\n";
+    // Lines are cut at 255 characters: the NOGEN behind the cut is never read.
+    const std::string first = "SIMPLEOBJECT LONG POINT 1 0 0 0 LINE 1 1";
+    const std::string cutNogen = first + std::string(255 - first.size(), ' ') + " NOGEN\n";
+    const std::string enormous = "SIMPLEOBJECT " + std::string(1000000, 'B') + "\n";
+    constexpr char kGarbage[] = "\x00\xff\xfe\x01 junk\x1a\n\x80\x81\n";
+    constexpr char kGarbageReport[] = "Message received - \x00\xff\xfe\x01 is not a valid command\n";
+    const std::string caretBehindTheCut = "\n" + std::string(255, ' ') + "^\n";
+
+    const struct {
+        const char* name;
+        std::string source;
+        int exitCode;
+        std::string outputPart;
+        std::size_t filesWritten;
+    } kCases[] = {
+        {"binary garbage", std::string(kGarbage, sizeof kGarbage - 1), 100,
+         std::string(kGarbageReport, sizeof kGarbageReport - 1), 0},
+        {"last line a + without a line end", "SIMPLEOBJECT A POINT 1 0 0 0 LINE 1 1\nPROCEDURE P +", 100,
+         "ORX ERROR detected at line - 2\nMessage received - EOF reached - probably some parameter missing\n", 0},
+        {"50,000 continuation lines of a lone +", chain, 0, "Code Generator Processing Start\n", 1},
+        {"3,000 objects", many, 0, "Code Generator Processing Start\n", 3000},
+        {"words behind column 255", cutNogen, 0, "Code Generator Processing Start\n", 1},
+        {"a line of a million characters", enormous, 255, caretBehindTheCut, 0},
+        {"a number beyond every range", "SIMPLEOBJECT A POINT 1 1e4000 0 0 LINE 1 1\n", 255,
+         "Message received - 3D point X value expected, Aborting\n", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir work;
+        writeText(work.path() / "hostile.3dd", c.source);
+        const test::OrxRun run = test::runOrxIn(work.path(), {"hostile"});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.output.find(c.outputPart), std::string::npos) << run.output.substr(0, 2000);
+        EXPECT_EQ(filesIn(work.path()).size(), c.filesWritten + 1);
+    }
+}
+
 // The demos read the shipped pyr.3D2; it must be what orx makes of its source.
 TEST(Orx, ShippedPyramidIsCompiledFromItsSource)
 {
