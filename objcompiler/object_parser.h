@@ -114,7 +114,8 @@ std::optional<std::int16_t> parseInteger16(std::string_view word);
 /// a six-byte form.
 std::optional<double> parseReal(std::string_view word);
 
-/// A real with two decimals and no leading blanks ("12.00").
+/// A real with two decimals and no leading blanks ("12.00"), its written
+/// digits rounded at the hundredths with halves away from zero.
 std::string formatFixed2(double value);
 /// A real in the default exponent notation of the toolkit's console (" 1.0000000000E+00").
 std::string formatExponent(double value);
