@@ -18,7 +18,7 @@ public:
     virtual bool nextLine(std::string& line) = 0;
 };
 
-/// Characters read as DOS text files are read: a line ends at CR, CR LF or
+/// Lines split the way DOS text files are read: a line ends at CR, CR LF or
 /// LF; character 26 ends the file; a line longer than 255 characters is cut
 /// and the rest of it skipped. A last line without a line end still counts;
 /// a line end at the very end adds no empty line. Only one line is held at a
