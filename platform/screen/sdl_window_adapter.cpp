@@ -2,12 +2,16 @@
 // a whole factor with nearest-neighbour sampling, and its keyboard.
 #include "graph_result.h"
 #include "palette.h"
+#include "program_stop.h"
 #include "screen_adapter.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <string_view>
 
 namespace orvex::screen {
 namespace {
@@ -52,12 +56,47 @@ void appendKey(const SDL_KeyboardEvent& event, std::deque<char>& keys)
     keys.push_back(character);
 }
 
+// Set when the connection to the X server broke. From then on every call
+// that reaches the display would fail again inside the exit hooks, so the
+// window is abandoned instead of destroyed. A C callback sets it, hence the
+// file-scope flag.
+std::atomic<bool> g_displayLost{false};
+
+// Xlib ends the process itself when its connection breaks; ending it through
+// the stop handler instead lets the exit hooks know the display is gone.
+int onDisplayLost(void* /*display*/)
+{
+    g_displayLost = true;
+    stopProgram(kExitInterrupted, "");
+    std::_Exit(kExitInterrupted);  // only if a recording handler returned
+}
+
+// The X library is the one SDL loaded, so it is found, not linked: a build
+// without X headers still works, and other video drivers are left alone.
+void watchForLostDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) != "x11") {
+        return;
+    }
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) {
+        return;
+    }
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    if (auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
+        setHandler(onDisplayLost);
+    }
+    dlclose(xlib);  // only drops the reference NOLOAD added
+}
+
 class WindowAdapter : public ScreenAdapter {
 public:
     ~WindowAdapter() override
     {
         destroyWindow();
-        if (m_videoStarted) {
+        if (m_videoStarted && !g_displayLost) {
             // This adapter is the process's only SDL user; a full quit also
             // lets go of the desktop bus connection SDL opened.
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -197,6 +236,7 @@ private:
             return false;
         }
         m_videoStarted = true;
+        watchForLostDisplay();
         return true;
     }
 
@@ -232,6 +272,9 @@ private:
 
     void destroyWindow()
     {
+        if (g_displayLost) {
+            m_window = nullptr;
+        }
         SDL_FreeSurface(m_converted);
         SDL_FreeSurface(m_indexed);
         m_converted = nullptr;

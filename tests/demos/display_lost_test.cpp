@@ -1,0 +1,117 @@
+// A drawing program whose display goes away ends at once with the exit code
+// of an interrupted run, instead of hanging in its exit hooks.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool onPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string directories = path ? path : "";
+    std::size_t start = 0;
+    while (start <= directories.size()) {
+        const std::size_t end = std::min(directories.find(':', start), directories.size());
+        if (access((directories.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+/// A virtual display server on a free display number, stopped on request.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0) return;
+        m_server = fork();
+        if (m_server == 0) {
+            close(numberPipe[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(numberPipe[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(numberPipe[1]);
+        pollfd ready{numberPipe[0], POLLIN, 0};
+        std::string number;
+        char c;
+        while (poll(&ready, 1, 10000) == 1 && read(numberPipe[0], &c, 1) == 1 && c != '\n') number += c;
+        close(numberPipe[0]);
+        if (!number.empty()) m_name = ":" + number;
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    ~VirtualDisplay() { stop(); }
+
+    const std::string& name() const { return m_name; }
+    void stop()
+    {
+        if (m_server <= 0) return;
+        kill(m_server, SIGTERM);
+        waitpid(m_server, nullptr, 0);
+        m_server = -1;
+    }
+
+private:
+    pid_t m_server = -1;
+    std::string m_name;
+};
+
+TEST(DisplayLost, TheRunEndsAsInterrupted)
+{
+    if (!onPath("Xvfb")) GTEST_SKIP() << "no virtual display server";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty());
+
+    const pid_t demo = fork();
+    if (demo == 0) {
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDIN_FILENO);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        if (chdir(ORVEX_EXAMPLES) != 0) _exit(127);
+        unsetenv("ORVEX_SCREEN");
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("DISPLAY", display.name().c_str(), 1);
+        // The desktop bus library SDL loads keeps memory to the end on purpose.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        execl(ORVEX_ORVDEMO_PROGRAM, ORVEX_ORVDEMO_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The demo paces its paints and runs for most of a minute in a window.
+    std::this_thread::sleep_for(1500ms);
+    display.stop();
+
+    int status = 0;
+    pid_t ended = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while ((ended = waitpid(demo, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    if (ended == 0) {
+        kill(demo, SIGKILL);
+        waitpid(demo, &status, 0);
+        FAIL() << "the demo did not end after its display went away";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+}
+
+}  // namespace
