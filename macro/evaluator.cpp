@@ -4,6 +4,7 @@
 
 #include "macro/scanner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -157,6 +158,9 @@ private:
 
 double evaluate(std::string_view line, int& position, Variables& variables)
 {
+    // A script line holds at most 255 characters; reading no further also
+    // bounds the nesting of parentheses, and with it the depth of recursion.
+    line = line.substr(0, std::min(line.size(), static_cast<std::size_t>(kMaxLineLength)));
     const TokenClass first = tokenClass(line, position);
     if (first == TokenClass::tokenSemicolon) return 0.0;
     double value = 0.0;

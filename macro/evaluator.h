@@ -17,6 +17,9 @@ using Variables = std::array<double, 10>;
 /// non-blank character behind the expression (past the end of the line when
 /// the expression reached it). Callers go on reading at position + 1.
 ///
+/// Characters beyond the 255th are not read: the line ends there, as every
+/// script line does.
+///
 /// Nothing here fails: invalid numbers and empty expressions are 0, division
 /// and remainder by zero give 0, a power of a base of 0 or less is the base,
 /// and a closing parenthesis is taken without being checked.

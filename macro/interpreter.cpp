@@ -52,15 +52,31 @@ std::int32_t truncateToInt32(double value)
 // Rounds to the nearest integer, halves away from zero.
 std::int32_t roundToInt32(double value) { return truncateToInt32(std::round(value)); }
 
-// The low 16 bits, as a 16-bit counter or slot number keeps them.
-std::int16_t low16(std::int32_t value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
+// The low bits of a whole value, as a register that wide keeps them (-1 keeps
+// all ones), however large the value; infinity and NaN have none and give 0.
+std::uint32_t lowBits(double wholeValue, int bits)
+{
+    if (!std::isfinite(wholeValue)) return 0;
+    const double modulus = std::ldexp(1.0, bits);
+    double low = std::fmod(wholeValue, modulus);  // exact, with the sign of the value
+    if (low < 0) low += modulus;
+    return static_cast<std::uint32_t>(low);
+}
+
+// The low 16 bits of a whole value, as a 16-bit counter or slot number keeps them.
+std::int16_t low16(double wholeValue)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lowBits(wholeValue, 16)));
+}
 
 // A word read as a decimal real: sign, digits, fraction, exponent; anything else is 0.
 double decimalValue(const std::string& word)
 {
     std::string_view text = word;
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return 0.0;
+    // from_chars reads a minus but no plus; a number carries one sign at most.
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
+    if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return 0.0;
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool valid = error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
@@ -273,7 +289,7 @@ void Interpreter::setColour()
 {
     if (!findOperand()) return;
     const double value = evaluateHere();
-    m_host.setColor(static_cast<int>(static_cast<std::uint32_t>(truncateToInt32(value)) & 0xFFu));
+    m_host.setColor(static_cast<int>(lowBits(std::trunc(value), 8)));
 }
 
 // ">" expression; an eleventh open loop is not opened and ">" is passed over
@@ -282,7 +298,7 @@ void Interpreter::openLoop()
     if (m_loops.size() >= kMaxOpenLoops) return;
     ++m_readPos;
     const double count = evaluateHere();
-    m_loops.push_back({m_readPos, m_lineNumber, low16(truncateToInt32(count))});
+    m_loops.push_back({m_readPos, m_lineNumber, low16(std::trunc(count))});
 }
 
 // "<"
@@ -311,7 +327,7 @@ void Interpreter::closeLoop()
 void Interpreter::selectSlot()
 {
     if (!findOperand()) return;
-    m_currentSlot = low16(roundToInt32(decimalValue(readWord())));
+    m_currentSlot = low16(std::round(decimalValue(readWord())));
 }
 
 // "G" expression "," expression "," expression

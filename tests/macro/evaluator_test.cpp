@@ -38,6 +38,9 @@ TEST(Evaluator, ValuesVariablesAndPositions)
         {"negative base stays", "(0-2)^2", -2, {0, 1, 2, 3}, kPastEnd},
         {"sign belongs to the base", "-2^2", -2, {0, 1, 2, 3}, kPastEnd},
         {"zero base stays", "0^5", 0, {0, 1, 2, 3}, kPastEnd},
+        {"zero base with a negative exponent stays", "0^-1", 0, {0, 1, 2, 3}, kPastEnd},
+        {"negative base with a fractional exponent stays", "(0-8)^(1/3)", -8, {0, 1, 2, 3}, kPastEnd},
+        {"fractional exponent", "8^(1/3)", 2, {0, 1, 2, 3}, kPastEnd},
         {"remainder", "7%3", 1, {0, 1, 2, 3}, kPastEnd},
         {"remainder keeps the dividend's sign", "-7%3", -1, {0, 1, 2, 3}, kPastEnd},
         {"remainder truncates first", "7.9%2.5", 1, {0, 1, 2, 3}, kPastEnd},
@@ -60,6 +63,8 @@ TEST(Evaluator, ValuesVariablesAndPositions)
         {"letters run into a number token", "3X", 0, {0, 1, 2, 3}, kPastEnd},
         {"end of line closes the parenthesis", "(1+2", 3, {0, 1, 2, 3}, kPastEnd},
         {"closing parenthesis unchecked", "(2X*3", 0, {0, 1, 2, 3}, kPastEnd},
+        {"any character closes a parenthesis", "(V1+V2]*3", 9, {0, 1, 2, 3}, kPastEnd},
+        {"the character behind is taken as the parenthesis", "(2 3)*4", 2, {0, 1, 2, 3}, 4},
         {"small v", "v2", 2, {0, 1, 2, 3}, kPastEnd},
         {"blank between V and digit", "V 3", 3, {0, 1, 2, 3}, kPastEnd},
         {"V without digit uses only the V", "VX", 0, {0, 1, 2, 3}, 1},
@@ -102,6 +107,43 @@ TEST(Evaluator, OverflowGivesInfinityNotACrash)
     EXPECT_TRUE(std::isinf(evaluate("10^400", position, variables)));
     position = 1;
     EXPECT_DOUBLE_EQ(evaluate("(10^400)%3", position, variables), 2147483647 % 3);
+    position = 1;
+    EXPECT_TRUE(std::isnan(evaluate("V1=10^400-10^400", position, variables)));
+    position = 1;
+    EXPECT_DOUBLE_EQ(evaluate("V1%3", position, variables), 0);  // NaN truncates to 0
+    position = 1;
+    EXPECT_DOUBLE_EQ(evaluate("5/(0*V2)", position, variables), 0);  // -0 and 0 are both zero divisors
+}
+
+// No line reaches past the 255th character: what stands beyond is not read,
+// and parentheses cannot nest deeper than a line is long.
+TEST(Evaluator, ReadsNoFurtherThanALine)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        double value;
+    } kCases[] = {
+        {"a number on the 255th character", std::string(254, ' ') + "7", 7},
+        {"a number behind the 255th character", std::string(255, ' ') + "7", 0},
+        {"a token cut at the 255th character", std::string(253, ' ') + "123", 12},
+        {"parentheses as deep as a line", std::string(254, '(') + "7", 7},
+        {"parentheses far deeper than a line", std::string(1000000, '(') + "7", 0},
+        {"powers as long as a line",
+         [] {
+             std::string text;
+             for (int index = 0; index < 127; ++index) text += "1^";
+             return text + "1";
+         }(),
+         1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Variables variables{};
+        int position = 1;
+        EXPECT_DOUBLE_EQ(evaluate(c.text, position, variables), c.value);
+        EXPECT_GT(position, 255);  // past the end; each missing ")" swallows one more place
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ protected:
     {
         test::writeLineObject(m_dir.file("line.3d2"));
         test::writePairObject(m_dir.file("pair.3ds"));
+        test::writeLineObject(m_dir.file("simple.3ds"));  // a simple object under the complex extension
         resetProjectionSettings();
         projectionSettings().maxX = 639;
         projectionSettings().maxY = 479;
@@ -45,7 +46,16 @@ TEST_F(Interpreter, Scripts)
         {"nested loops", "E1 lline|>1 >1 P < <", "P P P P"},
         {"loop over lines", "E1 lline|>2|P|<", "P P P"},
         {"count read once, variables counted", ">V1=2 #V2=V2+1 <", "#1 #2 #3"},
-        {"eleventh loop passed over", "E1 lline|>0>0>0>0>0>0>0>0>0>0>0 P <<<<<<<<<<<", "P !UnmatchedLoop@2"},
+        {"ten loops open at once", ">1 >1 >1 >1 >1 >1 >1 >1 >1 >1 V1=V1+1 <<<<<<<<<< #V1/8", "#128"},  // 2^10 / 8
+        {"eleventh loop passed over, its < unmatched",
+         "E1 lline|>0 >0 >0 >0 >0 >0 >0 >0 >0 >0 >0 P|<|<|<|<|<|<|<|<|<|<|<", "P !UnmatchedLoop@13"},
+        {"eleventh count read as commands, its < closes the tenth loop",
+         ">0 >0 >0 >0 >0 >0 >0 >0 >0 >1 >V1=V1+1 #V1 <<<<<<<<<<<", "#1 #2 !UnmatchedLoop@1"},
+        {"a number token runs over >", ">0>5 #1 <<", "#1 !UnmatchedLoop@1"},  // one loop, its count 0>5 is no number
+        {"loop count keeps its low 16 bits", ">65537 #1 <", "#1 #1"},
+        {"loop count of a huge value keeps its low 16 bits", ">4294967297 #1 <", "#1 #1"},  // 2^32 + 1
+        {"loop count beyond 32767 is negative", ">32768 #1 <", "#1"},
+        {"loop count NaN runs once", ">(10^400-10^400) #1 <", "#1"},
         {"unmatched loop", "<", "!UnmatchedLoop@1"},
         {"rotate then paint", "E1 lline|E1 rX 30 P", "P"},
         {"empty value", "E1 lline|E1 rX P", "P"},
@@ -60,12 +70,23 @@ TEST_F(Interpreter, Scripts)
         {"operand search runs off the script", "E1 lline|m", ""},
         {"operand search over an empty line and a comment", "#||\\ note|5", "#5"},
         {"colours", "#3 W B C #-1 #256+7 #2.9", "#3 W B C #255 #7 #2"},
+        {"colour truncated towards zero", "#-2.9 #0.9", "#254 #0"},
+        {"colour keeps the low 8 bits of a huge value", "#4294967297 #0-4294967297", "#1 #255"},  // 2^32 + 1
+        {"colour without bits", "#10^400 #(10^400-10^400)", "#0 #0"},
         {"semicolon ends an empty operand", "E1 lline|#;P", "#0 P"},
         {"operand after the empty expression is a command", "E1 lline|#|P", "#0 P"},
         {"V runs at command level", "V1=5 V2=7 #V1+V2", "#12"},
         {"E rounds halves away from zero", "E0.5 lline|E1 P", "P"},
         {"E rounds negative halves away from zero", "E-0.5 lline", "!InvalidObjectReference@1"},
         {"E keeps the low 16 bits", "E65537 lline|E1 P", "P"},
+        {"E keeps the low 16 bits of a huge number", "E4294967297 lline|E1 P", "P"},  // 2^32 + 1
+        {"E rounds halves up, not to even", "E2.5 lline|E3 P", "P"},
+        {"E rounds below a half down", "E1.4999 lline|E1 P", "P"},
+        {"E word with a plus sign", "E+1 lline|E1 P", "P"},
+        {"E word with two signs is no number", "E+-65535 lline", "!InvalidObjectReference@1"},
+        {"E word beyond double range is no number", "E1e999 lline", "!InvalidObjectReference@1"},
+        {"E word that reads as infinity is no number", "Einf lline", "!InvalidObjectReference@1"},
+        {"E reads no expression", "E0+1 lline", "!InvalidObjectReference@1"},
         {"E word with an exponent", "E1e0 lline|E1 P", "P"},
         {"E word that is no number is slot 0", "Ex lline", "!InvalidObjectReference@1"},
         {"G with commas", "E1 lline|G 1 , 2,3", ""},
@@ -84,6 +105,13 @@ TEST_F(Interpreter, Scripts)
         {"child number needs a blank", "E2 Lpair|R1X30", "!BadAxis@2"},  // 1X30 runs to the end of the line
         {"child commands", "E2 Lpair|M1 X 5 R2 y 30 S1 Z 2 P", "P"},
         {"name with a dot is used unchanged", "E1 lline.3d2 P", "P"},
+        {"l on a .3ds name loads a simple object", "E1 lsimple.3ds P", "P"},
+        {"l on a .3ds name is no complex object", "E1 lsimple.3ds|R1 X 30", "!InvalidObjectReference@2"},
+        {"slot check before the missing operand of G", "E1 lline|E2 G", "!InvalidObjectReference@2"},
+        {"slot check before the missing operand of M", "E2 lline|M", "!InvalidObjectReference@2"},
+        {"l on a bad slot before its missing word", "E0 l", "!InvalidObjectReference@1"},
+        {"G finds its first operand on the next line", "E1 lline|G|1,2,3 P", "P"},
+        {"G operands beyond the first stay on its line", "E1 lline|G 1,|2,3", "!ExpectedCharacter@2"},
         {"complex name gets its own extension", "E1 lline.3d2|E2 Lpair P", "P"},
     };
     for (const auto& c : kCases) {
@@ -124,6 +152,26 @@ TEST_F(Interpreter, ErrorsEndTheRunWithTheirMessage)
     }
 }
 
+// The language's own example: draw, erase and turn by 10 degrees 36 times
+// (count 35), then draw the last view, a full turn from the first.
+TEST_F(Interpreter, FullTurnExample)
+{
+    RecordingHost host(scriptLines("E1 lline|>35 WP BP rY10 <|WP"));
+    EXPECT_EQ(runScript(host).end, RunEnd::Completed);
+    std::string expected;
+    for (int pass = 0; pass < 36; ++pass) expected += "W P B P ";
+    EXPECT_EQ(host.log, expected + "W P");
+
+    obj3d line("line.3d2", {}, 15);
+    ASSERT_EQ(line.load(), 0);
+    for (int pass = 0; pass < 36; ++pass) line.rotate(axis3d::y, 10);
+    RecordingCanvas last;
+    line.paint(last);
+    ASSERT_EQ(last.lines().size(), 1u);
+    EXPECT_EQ(host.canvas.lines().back().from, last.lines().front().from);
+    EXPECT_EQ(host.canvas.lines().back().to, last.lines().front().to);
+}
+
 TEST_F(Interpreter, HostMayContinueAfterTolerableErrors)
 {
     RecordingHost host(scriptLines("E1 lline|< rX 5 rQ 5 P|E5 P P"));
@@ -132,6 +180,27 @@ TEST_F(Interpreter, HostMayContinueAfterTolerableErrors)
     // The bad axis leaves x current and the command goes on; object errors still end the run.
     EXPECT_EQ(host.log, "!UnmatchedLoop@2 !BadAxis@2 P !InvalidObjectReference@3");
     EXPECT_EQ(outcome.end, RunEnd::Error);
+}
+
+TEST_F(Interpreter, SomeErrorsEndTheRunWhateverTheHostAnswers)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        const char* log;
+    } kCases[] = {
+        {"failed load", "E1 lnothing P|P", "!CanNotLoad@1"},
+        {"load into no slot", "lline P", "!InvalidObjectReference@1"},
+        {"missing comma", "E1 lline|G 1 2 3 #1", "!ExpectedCharacter@2"},
+        {"child that is not there", "E2 Lpair|R9 X 30 #1", "!InvalidObjectReference@2"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost host(scriptLines(c.script));
+        host.response = ErrorResponse::Continue;
+        EXPECT_EQ(runScript(host).end, RunEnd::Error);
+        EXPECT_EQ(host.log, c.log);
+    }
 }
 
 // Draws what a script should have drawn, by calling the library directly.
@@ -163,6 +232,89 @@ TEST_F(Interpreter, TransformsMatchTheLibrary)
         pair.scaleChild(1, axis3d::z, 2);
         pair.move(axis3d::x, 7);
     });
+    EXPECT_EQ(host.canvas.lines(), expected);
+}
+
+// The edge cases of the language that transform: each script paints slot 1
+// (a line) or slot 2 (two lines) once, and must draw what the library draws
+// after the listed calls.
+TEST_F(Interpreter, EdgeCaseTransformsMatchTheLibrary)
+{
+    enum class Painted { Line, Pair };
+    const struct {
+        const char* name;
+        const char* script;
+        Painted painted;
+        void (*steps)(obj3d& line, complexObj& pair);
+    } kCases[] = {
+        {"rX 30", "E1 rX 30 P", Painted::Line, [](obj3d& l, complexObj&) { l.rotate(axis3d::x, 30); }},
+        {"empty value rotates by 0", "E1 rX P", Painted::Line, [](obj3d& l, complexObj&) { l.rotate(axis3d::x, 0); }},
+        {"value not on the axis line", "E1 rX|30 P", Painted::Line,
+         [](obj3d& l, complexObj&) { l.rotate(axis3d::x, 0); }},
+        {"axis on the next line", "E1 r|Y 30 P", Painted::Line, [](obj3d& l, complexObj&) { l.rotate(axis3d::y, 30); }},
+        {"axis kept, text behind \\ unread", "E1 rZ 5\\ rX 90|P", Painted::Line,
+         [](obj3d& l, complexObj&) { l.rotate(axis3d::z, 5); }},
+        {"E1\\ reads nothing behind", "E1\\ rX 5|P", Painted::Line, [](obj3d&, complexObj&) {}},
+        {"G to a position", "E1 G 1,2,3 P", Painted::Line, [](obj3d& l, complexObj&) { l.goto3DPos(1, 2, 3); }},
+        {"G computes", "E1 G V1=10*2, -5 ,V1+7 P", Painted::Line,
+         [](obj3d& l, complexObj&) { l.goto3DPos(20, -5, 27); }},
+        {"child 1 of slot 2", "E2 R1 X 30 P", Painted::Pair,
+         [](obj3d&, complexObj& p) { p.rotateChild(1, axis3d::x, 30); }},
+        {"child number rounded", "E2 M1.5 X 5 S 1.4 Y 2 P", Painted::Pair,
+         [](obj3d&, complexObj& p) {
+             p.moveChild(2, axis3d::x, 5);
+             p.scaleChild(1, axis3d::y, 2);
+         }},
+        {"s and m along the axis", "E1 sY 2 mz -40 P", Painted::Line,
+         [](obj3d& l, complexObj&) {
+             l.scale(axis3d::y, 2);
+             l.move(axis3d::z, -40);
+         }},
+        {"variables across commands", "E1 V2=15 rZ V2*2 mX V2 P", Painted::Line,
+         [](obj3d& l, complexObj&) {
+             l.rotate(axis3d::z, 30);
+             l.move(axis3d::x, 15);
+         }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost host(scriptLines(std::string("E1 lline|E2 Lpair|") + c.script));
+        EXPECT_EQ(runScript(host).end, RunEnd::Completed);
+        EXPECT_EQ(host.painted.size(), 1u);
+        obj3d line("line.3d2", {}, 15);
+        complexObj pair("pair.3ds", 15);
+        ASSERT_EQ(line.load(), 0);
+        ASSERT_EQ(pair.load(), 0);
+        c.steps(line, pair);
+        RecordingCanvas expected;
+        baseObject& painted = c.painted == Painted::Pair ? static_cast<baseObject&>(pair) : line;
+        painted.paint(expected);
+        EXPECT_EQ(host.canvas.lines(), expected.lines());
+    }
+}
+
+// Z marks the screen points out of date, so the next paint shows a changed
+// projection; P alone draws the points it projected last.
+TEST_F(Interpreter, BackToTheOriginProjectsAnew)
+{
+    RecordingHost host(scriptLines("E1 lline|mZ 200 P O1 P|Z P"));
+    EXPECT_EQ(runScript(host).end, RunEnd::Completed);
+    resetPerspective();
+
+    obj3d line("line.3d2", {}, 15);
+    ASSERT_EQ(line.load(), 0);
+    RecordingCanvas oblique;
+    line.move(axis3d::z, 200);
+    line.paint(oblique);
+    line.goto3DPos(0, 0, 0);
+    RecordingCanvas perspective;
+    setPerspective();
+    line.paint(perspective);
+    resetPerspective();
+
+    auto expected = oblique.lines();
+    expected.insert(expected.end(), oblique.lines().begin(), oblique.lines().end());  // O1 P: still oblique
+    expected.insert(expected.end(), perspective.lines().begin(), perspective.lines().end());
     EXPECT_EQ(host.canvas.lines(), expected);
 }
 
