@@ -90,7 +90,10 @@ void DosHost::endOfRun(const macro::RunOutcome& outcome)
 
 bool DosHost::stopRequested()
 {
-    // The screen ends the program from here on Ctrl+C, as it does at every paint.
+    // The screen ends the program from here on Ctrl+C, as it does at every
+    // paint, and the window's events are taken in.
+    // FIXME: a window closed while the script paints nothing ends the run only
+    // at its next paint: the screen offers no way to ask whether it was closed.
     m_screen.keyPressed();
     return false;
 }

@@ -6,12 +6,16 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
 namespace orvex::cli {
 
 namespace {
+
+// Option-file lines are cut as every text line of the tools is.
+constexpr std::size_t kMaxOptionLength = 255;
 
 bool isOptionParameter(std::string_view parameter)
 {
@@ -45,16 +49,51 @@ FileHandle openText(const std::string& name, dos::IoResult& result)
     return file;
 }
 
+// Reads a text file line by line, as the DOS tools read text: lines end with LF
+// or CR LF, a last line without an end counts, longer lines are cut. Each line
+// goes to onLine, which may take it and answers whether to read on; the rest
+// of the file is not read. 0, or the code of the failed open or read.
+dos::IoResult forEachTextLine(const std::string& name, std::size_t maxLength,
+                              const std::function<bool(std::string& line)>& onLine)
+{
+    dos::IoResult result = dos::kIoOk;
+    const FileHandle file = openText(name, result);
+    if (!file) return result;
+    std::string line;
+    bool lineOpen = false;
+    bool readOn = true;
+    const auto finishLine = [&] {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > maxLength) line.resize(maxLength);
+        readOn = onLine(line);
+        line.clear();
+        lineOpen = false;
+    };
+    int c = 0;
+    while (readOn && (c = std::getc(file.get())) != EOF) {
+        if (c == '\n') {
+            finishLine();
+            continue;
+        }
+        lineOpen = true;
+        // One character beyond the cut is kept so that a CR right at the cut is still seen.
+        if (line.size() <= maxLength) line.push_back(static_cast<char>(c));
+    }
+    if (std::ferror(file.get())) return dos::ioResultFromErrno(errno, dos::IoDirection::Read);
+    if (readOn && lineOpen) finishLine();
+    return dos::kIoOk;
+}
+
+// Each line is one option and is handled as it is read, so that an option
+// file of any size (or no end) costs no memory and its first error ends it.
 Verdict readOptionFile(const std::string& name, const CommandLineRules& rules)
 {
-    // No line of an option file is longer than a command-line parameter is useful.
-    const TextLines options = readTextLines(name, static_cast<std::size_t>(-1));
-    if (options.result != dos::kIoOk) return Verdict::usage();
-    for (const std::string& option : options.lines) {
-        Verdict verdict = handleOption(option, rules);
-        if (verdict.kind != Verdict::Kind::Accept) return verdict;
-    }
-    return Verdict::accept();
+    Verdict verdict = Verdict::accept();
+    const dos::IoResult result = forEachTextLine(name, kMaxOptionLength, [&](const std::string& option) {
+        verdict = handleOption(option, rules);
+        return verdict.kind == Verdict::Kind::Accept;
+    });
+    return result == dos::kIoOk ? verdict : Verdict::usage();
 }
 
 Verdict handleFileName(const std::string& name, const CommandLineRules& rules, std::vector<std::string>& fileNames)
@@ -119,33 +158,12 @@ std::string outputFor(const Verdict& verdict, std::string_view usageText)
 TextLines readTextLines(const std::string& name, std::size_t maxLines, std::size_t maxLength)
 {
     TextLines text;
-    const FileHandle file = openText(name, text.result);
-    if (!file) return text;
-    std::string line;
-    bool lineOpen = false;
-    const auto finishLine = [&] {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > maxLength) line.resize(maxLength);
+    text.result = forEachTextLine(name, maxLength, [&](std::string& line) {
+        if (text.lines.size() >= maxLines) return false;
         text.lines.push_back(std::move(line));
-        line.clear();
-        lineOpen = false;
-    };
-    int c = 0;
-    while (text.lines.size() < maxLines && (c = std::getc(file.get())) != EOF) {
-        if (c == '\n') {
-            finishLine();
-            continue;
-        }
-        lineOpen = true;
-        // One character beyond the cut is kept so that a CR right at the cut is still seen.
-        if (line.size() <= maxLength) line.push_back(static_cast<char>(c));
-    }
-    if (std::ferror(file.get())) {
-        text.result = dos::ioResultFromErrno(errno, dos::IoDirection::Read);
-        text.lines.clear();
-        return text;
-    }
-    if (lineOpen && text.lines.size() < maxLines) finishLine();
+        return text.lines.size() < maxLines;
+    });
+    if (text.result != dos::kIoOk) text.lines.clear();
     return text;
 }
 

@@ -96,6 +96,11 @@ TEST(CommandLine, OptionFiles)
          Verdict::Kind::Accept,
          "",
          "?emo.m3d "},
+        {"the first verdict ends the file",
+         {"@" + kFixtures + "stops_at_error.opt", "in"},
+         Verdict::Kind::ShowUsage,
+         "parameter error\n\n",
+         "?Q ?x "},
         {"missing option file", {"@" + kFixtures + "none.opt", "in"}, Verdict::Kind::ShowUsage, "", ""},
         {"option file that is a directory", {"@" + kFixtures, "in"}, Verdict::Kind::ShowUsage, "", ""},
     };
@@ -107,6 +112,20 @@ TEST(CommandLine, OptionFiles)
         EXPECT_EQ(result.verdict.message, c.message);
         EXPECT_EQ(tool.log, c.log);
     }
+}
+
+// Each line of an option file is handled as it is read: the first that ends
+// the tool ends the reading too, so an option file without an end (here one
+// of random bytes) still ends the command line.
+TEST(CommandLine, OptionFileReadUntilItsFirstVerdict)
+{
+    CommandLineRules rules;
+    rules.unknownOption = [](char, std::string_view) { return Verdict::usage("parameter error\n\n"); };
+    const std::vector<std::string> parameters{"@/dev/urandom", "in"};
+    const CommandLine result = parseCommandLine(parameters, rules);
+    EXPECT_EQ(result.verdict.kind, Verdict::Kind::ShowUsage);
+    EXPECT_EQ(result.verdict.message, "parameter error\n\n");
+    EXPECT_TRUE(result.fileNames.empty());
 }
 
 TEST(CommandLine, FileNameCheckAndStop)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <signal.h>
+#include <string>
 #include <thread>
 
 namespace orvex::animator {
@@ -56,8 +57,11 @@ TEST_P(OrnGolden, OutputAndExitCode)
     orvex::test::TempDir dir;
     fs::copy(source, dir.path(), fs::copy_options::recursive);
     writeObjects(dir);
-    const auto result = orvex::test::runProgram(ORVEX_ORN_PROGRAM, linesOf(readText(source / "args")),
-                                                dir.path().string(), "png:" + dir.file("final.png"));
+    // A case may name its own ORVEX_SCREEN setting; the others draw offscreen.
+    const std::vector<std::string> screen = linesOf(readText(source / "screen"));
+    const auto result =
+        orvex::test::runProgram(ORVEX_ORN_PROGRAM, linesOf(readText(source / "args")), dir.path().string(),
+                                screen.empty() ? "png:" + dir.file("final.png") : screen.front());
     EXPECT_EQ(result.output, readText(source / "expected"));
     EXPECT_EQ(result.exitCode, std::stoi(readText(source / "exit_code")));
 }
@@ -206,6 +210,76 @@ TEST_F(OrnPicture, PerspectiveClearAndChildren)
     });
 }
 
+// Whatever a script file holds, orn ends with a message and an exit code of
+// its own: no crash, no hang, no undefined behaviour (run it under the
+// sanitizers' build too).
+TEST(OrnHostileInput, EndsWithItsOwnMessages)
+{
+    const std::string bigNumbers = "E1 lline\n#99999999999999999999999 mX 1e300 rY 10^400 sZ 10^400 P\n"
+                                   "G 10^400,0-10^400,1e308*10 P E99999999999999999999 P\n";
+    const std::string notANumber = "E1 lline\nV1=10^400-10^400 rX V1 mY V1 sZ V1 P G V1,V1,V1 #V1 >V1 P <\n"
+                                   "E2 Lpair M V1 X 1\n";
+    const char kGarbage[] = "\0\x01\xff\xfe\x1a\r\x7f\n\x80\0\x1b[2J\n\r\r\n";
+    const std::string garbage(kGarbage, sizeof kGarbage - 1);
+    const struct {
+        const char* name;
+        std::string script;  // the bytes of demo.m3d
+        std::string output;
+        int exitCode;
+    } kCases[] = {
+        {"empty file", "", "", 0},
+        {"only line ends", std::string(1000, '\n'), "", 0},
+        {"control characters and high bytes", garbage, "", 0},
+        {"huge numbers", bigNumbers, "\nOrn error detected in line 3\n Message Received - Invalid object reference\n",
+         100},
+        {"NaN everywhere", notANumber, "\nOrn error detected in line 3\n Message Received - Invalid object reference\n",
+         100},
+        {"parentheses as deep as a line", "V1=" + std::string(252, '(') + "\n#V1\n", "", 0},
+        {"parentheses far deeper than a line", std::string(100000, '(') + "\n", "", 0},
+        {"a very long line", "E1 lline " + std::string(100000, 'P') + "\n", "", 0},
+        {"a very long line without an end", "E1 lline\n" + std::string(1000000, 'W'), "", 0},
+        {"a very long word", "E1 l" + std::string(300, 'x') + "\n",
+         "\nOrn error detected in line 1\n Message Received - Can not load " + std::string(251, 'x') + ".3d2\n", 100},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir dir;
+        writeObjects(dir);
+        std::ofstream(dir.file("demo.m3d"), std::ios::binary) << c.script;
+        const auto result =
+            orvex::test::runProgram(ORVEX_ORN_PROGRAM, {"demo"}, dir.path().string(), "png:" + dir.file("final.png"));
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+    }
+}
+
+TEST(OrnHostileInput, ScriptThatIsADirectory)
+{
+    orvex::test::TempDir dir;
+    fs::create_directory(dir.path() / "demo.m3d");
+    const auto result =
+        orvex::test::runProgram(ORVEX_ORN_PROGRAM, {"demo"}, dir.path().string(), "png:" + dir.file("final.png"));
+    EXPECT_EQ(result.output, "Orn error - Input file demo.m3d open error : 5\n");  // access denied, as DOS says
+    EXPECT_EQ(result.exitCode, 8);
+}
+
+// Waits (up to ten seconds) until the process catches the signal, so that a
+// slow start under load does not meet the signal's default action.
+void waitUntilCatching(pid_t process, int signalNumber)
+{
+    const std::string statusPath = "/proc/" + std::to_string(process) + "/status";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream status(statusPath);
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigCgt:", 0) != 0) continue;
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            if ((caught >> (signalNumber - 1)) & 1u) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // A script can run for hours; Ctrl+C must end it, painting or not, with
 // graphics closed and the interrupt's exit code.
 TEST(OrnInterrupt, CtrlCEndsAnEndlessRun)
@@ -215,6 +289,9 @@ TEST(OrnInterrupt, CtrlCEndsAnEndlessRun)
         const char* script;
     } kCases[] = {
         {"computing only", ">32767 >32767 >32767 V1=V1+1 < < <\n"},
+        {"ten loops open, computing only", ">32767 >32767 >32767 >32767 >32767 >32767 >32767 >32767 >32767 >32767 "
+                                           "V1=V1%7+1 <<<<<<<<<<\n"},
+        {"painting in the background colour only", "E1 lline B >32767 >32767 >32767 P rY 1 < < <\n"},
         {"painting", "E1 lline >32767 >32767 >32767 W P B P rY 1 < < <\n"},
     };
     for (const auto& c : kCases) {
@@ -224,6 +301,7 @@ TEST(OrnInterrupt, CtrlCEndsAnEndlessRun)
         std::ofstream(dir.file("endless.m3d")) << c.script;
         const auto result = orvex::test::runProgram(ORVEX_ORN_PROGRAM, {"endless"}, dir.path().string(),
                                                     "png:" + dir.file("final.png"), [](pid_t child) {
+                                                        waitUntilCatching(child, SIGINT);
                                                         std::this_thread::sleep_for(std::chrono::milliseconds(300));
                                                         kill(child, SIGINT);
                                                     });
