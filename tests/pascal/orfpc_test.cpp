@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +115,101 @@ TEST(Orfpc, OurCrtAndGraphWinOverFreePascalsOwn)
     ASSERT_TRUE(picture.valid());
     EXPECT_EQ(picture.at(0, 0), 14);
     EXPECT_EQ(picture.at(639, 479), 14);
+}
+
+// The executable lands beside the name the user gave, whatever the name
+// looks like: a blank, a leading dash, a link into another folder.
+TEST(Orfpc, PutsTheProgramBesideTheNameGiven)
+{
+    ORVEX_REQUIRE_FREE_PASCAL();
+    TempDir dir;
+    fs::create_directory(dir.path() / "sources");
+    fs::create_directory(dir.path() / "links");
+    fs::copy_file(kFixtures / "UNITS.PAS", dir.path() / "sources" / "-my units.pas");
+    fs::create_symlink(dir.path() / "sources" / "-my units.pas", dir.path() / "links" / "linked.pas");
+    const struct {
+        const char* name;
+        const char* folder;
+        const char* argument;
+        std::set<std::string> files;
+    } kCases[] = {
+        {"blank and leading dash", "sources", "-my units.pas", {"-my units", "-my units.pas"}},
+        {"link into another folder", "links", "linked.pas", {"linked", "linked.pas"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const ChildRun run = runChild({ORVEX_ORFPC, c.argument}, (dir.path() / c.folder).string());
+        EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+        EXPECT_EQ(filesIn(dir.path() / c.folder), c.files);
+    }
+    EXPECT_EQ(filesIn(dir.path() / "sources").size(), 2U) << "the link's program went to the linked folder";
+}
+
+// A compilation that fails only when the linker runs leaves the folder as it
+// was: the compiler's linker script must not stay behind.
+TEST(Orfpc, FailedLinkLeavesNothingBehind)
+{
+    ORVEX_REQUIRE_FREE_PASCAL();
+    TempDir dir;
+    fs::copy_file(kFixtures / "NOLINK.PAS", dir.path() / "NOLINK.PAS");
+    const ChildRun run = orvex::test::orfpc(dir.path(), "NOLINK.PAS");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("orfpc: compiling " + (fs::canonical(dir.path()) / "NOLINK.PAS").string() + " failed"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"NOLINK.PAS"});
+}
+
+TEST(Orfpc, RefusesAFolderItCannotWriteTheProgramInto)
+{
+    ORVEX_REQUIRE_FREE_PASCAL();
+    TempDir dir;
+    const std::string folder = fs::canonical(dir.path()).string();
+    fs::copy_file(kFixtures / "UNITS.PAS", dir.path() / "UNITS.PAS");
+    fs::create_directory(dir.path() / "UNITS");
+    ChildRun run = orvex::test::orfpc(dir.path(), "UNITS.PAS");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "orfpc: " + folder + "/UNITS is a folder, not a program\n");
+    EXPECT_EQ(filesIn(dir.path() / "UNITS"), std::set<std::string>{});
+
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    fs::remove(dir.path() / "UNITS");
+    fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::remove);
+    run = orvex::test::orfpc(dir.path(), "UNITS.PAS");
+    fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "orfpc: cannot write the program into " + folder + "\n");
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"UNITS.PAS"});
+}
+
+// Installed under a prefix with a blank in it and run from a shell that has
+// nothing set but PATH: orfpc finds the installed units and library, the
+// program finds the library when it runs, and nothing is written into the
+// installed unit folder.
+TEST(Orfpc, WorksInstalled)
+{
+    ORVEX_REQUIRE_FREE_PASCAL();
+    TempDir dir;
+    const fs::path prefix = dir.path() / "orvex prefix";
+    const ChildRun installed = runChild(
+        {ORVEX_CMAKE_COMMAND, "--install", ORVEX_BUILD_DIR, "--prefix", prefix.string(), "--component", "Pascal"},
+        dir.path().string());
+    ASSERT_EQ(installed.exitCode, 0) << installed.output << installed.errors;
+    const fs::path units = prefix / "lib" / "orvex" / "units";
+    const std::set<std::string> unitFiles = filesIn(units);
+
+    fs::create_directory(dir.path() / "work");
+    const fs::path work = dir.path() / "work";
+    fs::copy_file(kFixtures / "UNITS.PAS", work / "UNITS.PAS");
+    const std::string path = "PATH=" + orvex::test::freePascalFolder() + ":/usr/bin:/bin";
+    const ChildRun compiled =
+        runChild({"/usr/bin/env", "-i", path, (prefix / "bin" / "orfpc").string(), "UNITS.PAS"}, work.string());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output << compiled.errors;
+    EXPECT_EQ(filesIn(units), unitFiles);
+
+    const ChildRun run = runChild({"/usr/bin/env", "-i", "ORVEX_SCREEN=png:units.png", "./UNITS"}, work.string());
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output, "0 639 479 15 13 TRUE\nGraphics hardware not detected\n");
 }
 
 }  // namespace

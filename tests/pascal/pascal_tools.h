@@ -16,16 +16,19 @@
 
 namespace orvex::test {
 
-inline bool freePascalAvailable()
+/// The folder on PATH that holds fpc; empty when there is none.
+inline std::string freePascalFolder()
 {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path != nullptr ? path : "");
     std::string folder;
     while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && access((folder + "/fpc").c_str(), X_OK) == 0) return true;
+        if (!folder.empty() && access((folder + "/fpc").c_str(), X_OK) == 0) return folder;
     }
-    return false;
+    return {};
 }
+
+inline bool freePascalAvailable() { return !freePascalFolder().empty(); }
 
 /// Skips the calling test when compiled programs cannot be made here.
 #define ORVEX_REQUIRE_FREE_PASCAL()                                                                                    \
