@@ -18,12 +18,34 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 struct OrvObject {
     std::unique_ptr<orvex::baseObject> object;
 };
 
 namespace {
+
+// Every handle open hands out, until done. A handle that is not here (never
+// opened, already destroyed, or a stray pointer) is refused before it is
+// followed, so a Pascal object used after done, or a copy of one, stops with
+// a run-time error instead of touching freed memory.
+std::unordered_set<const OrvObject*>& liveHandles()
+{
+    static std::unordered_set<const OrvObject*> handles;
+    return handles;
+}
+
+bool isLive(const OrvObject* handle) { return handle != nullptr && liveHandles().contains(handle); }
+
+// Registers a new handle; the registry must be able to hold it before the
+// caller sees it, or the object would be unusable.
+int32_t handOut(std::unique_ptr<OrvObject> handle, OrvObject** object)
+{
+    liveHandles().insert(handle.get());
+    *object = handle.release();
+    return ORV_OK;
+}
 
 using orvex::axis3d;
 
@@ -50,7 +72,7 @@ template <typename Body> int32_t valueOr(int32_t fallback, Body body) noexcept
 
 template <typename Body> int32_t onObject(OrvObject* handle, Body body) noexcept
 {
-    if (handle == nullptr || !handle->object) return ORV_NO_OBJECT;
+    if (!isLive(handle)) return ORV_NO_OBJECT;
     return guarded([&] {
         body(*handle->object);
         return int32_t{ORV_OK};
@@ -102,7 +124,7 @@ orvex::screen::GraphicsScreen& screen() { return orvex::screen::processScreen();
 int32_t onChild(OrvObject* handle, bool (orvex::complexObj::*operation)(int, axis3d, double), int16_t child,
                 OrvAxis axis, double value) noexcept
 {
-    if (handle == nullptr || !handle->object) return ORV_NO_OBJECT;
+    if (!isLive(handle)) return ORV_NO_OBJECT;
     return guarded([&] {
         auto* complex = dynamic_cast<orvex::complexObj*>(handle->object.get());
         if (complex == nullptr || !(complex->*operation)(child, toAxis(axis), value)) return int32_t{ORV_NO_CHILD};
@@ -239,8 +261,7 @@ int32_t orv_obj3d_open(const char* name, int32_t nameLength, const OrvPoint3d* p
         auto handle = std::make_unique<OrvObject>();
         handle->object = std::make_unique<orvex::obj3d>(fromText(name, nameLength),
                                                         orvex::point3d{position->x, position->y, position->z}, color);
-        *object = handle.release();
-        return int32_t{ORV_OK};
+        return handOut(std::move(handle), object);
     });
 }
 
@@ -251,14 +272,16 @@ int32_t orv_complex_open(const char* name, int32_t nameLength, int16_t color, Or
     return guarded([&] {
         auto handle = std::make_unique<OrvObject>();
         handle->object = std::make_unique<orvex::complexObj>(fromText(name, nameLength), color);
-        *object = handle.release();
-        return int32_t{ORV_OK};
+        return handOut(std::move(handle), object);
     });
 }
 
 int32_t orv_object_done(OrvObject* object)
 {
+    if (object == nullptr) return ORV_OK;
+    if (!isLive(object)) return ORV_NO_OBJECT;
     return guarded([&] {
+        liveHandles().erase(object);
         delete object;
         return int32_t{ORV_OK};
     });

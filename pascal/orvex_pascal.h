@@ -16,7 +16,7 @@ enum {
     ORV_OK = 0,
     ORV_NO_CHILD = 1,     /* a child operation found no such child, or no complex object: nothing happened */
     ORV_NO_MEMORY = 203,  /* heap overflow */
-    ORV_NO_OBJECT = 210,  /* a null handle or pointer: the object was never opened */
+    ORV_NO_OBJECT = 210,  /* a null pointer, or a handle that is not open (never opened, or done) */
     ORV_FAILED = 217      /* anything else the library threw */
 };
 
@@ -37,7 +37,9 @@ typedef struct OrvScreenPoint {
 } OrvScreenPoint;
 
 /* An object of the library: simple or complex. Owned by whoever opened it
-   until orv_object_done. */
+   until orv_object_done. Every entry checks that a handle is open before
+   following it: a destroyed or stray handle gives ORV_NO_OBJECT and nothing
+   happens. */
 typedef struct OrvObject OrvObject;
 
 /* Where a run ends from inside the library (graphics cannot start, an
@@ -93,7 +95,8 @@ int32_t orv_project_point(const OrvPoint3d* point, OrvScreenPoint* result);
 int32_t orv_obj3d_open(const char* name, int32_t nameLength, const OrvPoint3d* position, int16_t color,
                        OrvObject** object);
 int32_t orv_complex_open(const char* name, int32_t nameLength, int16_t color, OrvObject** object);
-/* Destroys the object (a complex object with its children); null does nothing. */
+/* Destroys the object (a complex object with its children); null does
+   nothing, a handle that is not open gives ORV_NO_OBJECT. */
 int32_t orv_object_done(OrvObject* object);
 
 /* show, hide and paint draw on the process's graphics screen. */

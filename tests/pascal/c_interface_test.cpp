@@ -57,31 +57,71 @@ OrvObject* openComplex(const std::string& name)
     return object;
 }
 
-TEST(PascalInterface, MissingObjectsAreRefusedNotFollowed)
+// A handle that is not open is refused before it is followed, whether it is
+// null, was destroyed already, or never came from open: a Pascal object used
+// after done (or a copy of one) stops with a run-time error, never touches
+// freed memory.
+TEST(PascalInterface, HandlesThatAreNotOpenAreRefused)
 {
+    TempDir dir;
+    orvex::test::writeBytes(dir.file("line.3d2"), kOneLine);
+    OrvObject* destroyed = openSimple(dir.file("line.3d2"));
+    ASSERT_EQ(orv_object_done(destroyed), ORV_OK);
+    OrvPoint3d notAnObject{1, 2, 3};
+    const struct {
+        const char* name;
+        OrvObject* handle;
+    } kHandles[] = {
+        {"null", nullptr},
+        {"destroyed", destroyed},
+        {"stray pointer", reinterpret_cast<OrvObject*>(&notAnObject)},
+    };
     int16_t io = 0;
+    const struct {
+        const char* name;
+        std::function<int32_t(OrvObject*)> call;
+    } kCalls[] = {
+        {"show", [](OrvObject* o) { return orv_object_show(o); }},
+        {"hide", [](OrvObject* o) { return orv_object_hide(o); }},
+        {"paint", [](OrvObject* o) { return orv_object_paint(o); }},
+        {"project", [](OrvObject* o) { return orv_object_project(o); }},
+        {"move", [](OrvObject* o) { return orv_object_move(o, 0, 1.0); }},
+        {"moveXYZ", [](OrvObject* o) { return orv_object_move_xyz(o, 1, 2, 3); }},
+        {"scale", [](OrvObject* o) { return orv_object_scale(o, 1, 2.0); }},
+        {"scaleXYZ", [](OrvObject* o) { return orv_object_scale_xyz(o, 1, 2, 3); }},
+        {"rotate", [](OrvObject* o) { return orv_object_rotate(o, 2, 30.0); }},
+        {"goto3DPos", [](OrvObject* o) { return orv_object_goto_3d_pos(o, 1, 2, 3); }},
+        {"freeze", [](OrvObject* o) { return orv_object_freeze(o); }},
+        {"findCenter", [](OrvObject* o) { return orv_object_find_center(o); }},
+        {"resetCTM", [](OrvObject* o) { return orv_object_reset_ctm(o); }},
+        {"load", [&io](OrvObject* o) { return orv_object_load(o, &io); }},
+        {"store", [&io](OrvObject* o) { return orv_object_store(o, &io); }},
+        {"moveChild", [](OrvObject* o) { return orv_complex_move_child(o, 1, 0, 1.0); }},
+        {"rotateChild", [](OrvObject* o) { return orv_complex_rotate_child(o, 1, 0, 1.0); }},
+        {"scaleChild", [](OrvObject* o) { return orv_complex_scale_child(o, 1, 0, 1.0); }},
+    };
+    for (const auto& handle : kHandles) {
+        for (const auto& c : kCalls) {
+            SCOPED_TRACE(std::string(handle.name) + " " + c.name);
+            EXPECT_EQ(c.call(handle.handle), ORV_NO_OBJECT);
+        }
+    }
+    // Destroying twice, or what was never opened, frees nothing.
+    EXPECT_EQ(orv_object_done(destroyed), ORV_NO_OBJECT);
+    EXPECT_EQ(orv_object_done(reinterpret_cast<OrvObject*>(&notAnObject)), ORV_NO_OBJECT);
+    EXPECT_EQ(orv_object_done(nullptr), ORV_OK);
+    EXPECT_EQ(notAnObject.x, 1.0);
+}
+
+TEST(PascalInterface, MissingArgumentsAreRefusedNotFollowed)
+{
+    TempDir dir;
+    orvex::test::writeBytes(dir.file("line.3d2"), kOneLine);
+    OrvObject* object = openSimple(dir.file("line.3d2"));
     const struct {
         const char* name;
         std::function<int32_t()> call;
     } kCases[] = {
-        {"show", [] { return orv_object_show(nullptr); }},
-        {"hide", [] { return orv_object_hide(nullptr); }},
-        {"paint", [] { return orv_object_paint(nullptr); }},
-        {"project", [] { return orv_object_project(nullptr); }},
-        {"move", [] { return orv_object_move(nullptr, 0, 1.0); }},
-        {"moveXYZ", [] { return orv_object_move_xyz(nullptr, 1, 2, 3); }},
-        {"scale", [] { return orv_object_scale(nullptr, 1, 2.0); }},
-        {"scaleXYZ", [] { return orv_object_scale_xyz(nullptr, 1, 2, 3); }},
-        {"rotate", [] { return orv_object_rotate(nullptr, 2, 30.0); }},
-        {"goto3DPos", [] { return orv_object_goto_3d_pos(nullptr, 1, 2, 3); }},
-        {"freeze", [] { return orv_object_freeze(nullptr); }},
-        {"findCenter", [] { return orv_object_find_center(nullptr); }},
-        {"resetCTM", [] { return orv_object_reset_ctm(nullptr); }},
-        {"load", [&io] { return orv_object_load(nullptr, &io); }},
-        {"store", [&io] { return orv_object_store(nullptr, &io); }},
-        {"moveChild", [] { return orv_complex_move_child(nullptr, 1, 0, 1.0); }},
-        {"rotateChild", [] { return orv_complex_rotate_child(nullptr, 1, 0, 1.0); }},
-        {"scaleChild", [] { return orv_complex_scale_child(nullptr, 1, 0, 1.0); }},
         {"open without a place for the handle",
          [] {
              const OrvPoint3d origin{};
@@ -89,21 +129,25 @@ TEST(PascalInterface, MissingObjectsAreRefusedNotFollowed)
          }},
         {"open without a position",
          [] {
-             OrvObject* object = nullptr;
-             return orv_obj3d_open("a", 1, nullptr, 1, &object);
+             OrvObject* opened = nullptr;
+             return orv_obj3d_open("a", 1, nullptr, 1, &opened);
          }},
+        {"complex open without a place for the handle", [] { return orv_complex_open("a", 1, 1, nullptr); }},
+        {"load without a place for the result", [object] { return orv_object_load(object, nullptr); }},
+        {"store without a place for the result", [object] { return orv_object_store(object, nullptr); }},
         {"matrix", [] { return orv_set_identity(nullptr); }},
         {"projection without a result",
          [] {
              const OrvPoint3d point{};
              return orv_project_point(&point, nullptr);
          }},
+        {"key without a place for it", [] { return orv_crt_read_key(nullptr); }},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.call(), ORV_NO_OBJECT);
     }
-    EXPECT_EQ(orv_object_done(nullptr), ORV_OK);
+    EXPECT_EQ(orv_object_done(object), ORV_OK);
 }
 
 TEST(PascalInterface, LoadReportsIoResultsThroughTheStatus)
