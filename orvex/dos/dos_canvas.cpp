@@ -14,19 +14,33 @@ namespace {
 
 // Runs as the process ends however it ends (return from main, exit, a
 // signal turned into an exit by the screen): graphics close and the
-// offscreen picture is written. What was on the console stays.
-void closeGraphicsAtExit()
+// offscreen picture is written. What was on the console stays. A picture
+// that could not be written, here or by the program's own closeGraph, is
+// said last, and a run that was ending well ends with the graphics error code.
+void closeGraphicsAtExit(int exitStatus, void*)
 {
     screen::GraphicsScreen& screen = screen::processScreen();
-    if (screen.closeGraph() != screen::grOk && !screen.resultDetail().empty()) {
-        std::fprintf(stderr, "Graphics error: %s\n", screen.resultDetail().c_str());
+    screen.closeGraph();
+    const int result = screen.lastCloseResult();
+    if (result == screen::grOk) {
+        return;
+    }
+    std::string message = "Graphics error: " + screen::graphErrorMsg(result);
+    if (!screen.resultDetail().empty()) {
+        message += "\n" + screen.resultDetail();
+    }
+    std::printf("%s\n", message.c_str());
+    std::fflush(nullptr);
+    if (exitStatus == 0) {
+        std::_Exit(kExitGraphicsError);  // exit itself may not be called again from here
     }
 }
 
 void installExitHook()
 {
     static const bool installed = [] {
-        std::atexit(closeGraphicsAtExit);
+        // on_exit rather than atexit: the hook must see the exit status.
+        on_exit(closeGraphicsAtExit, nullptr);
         screen::installInterruptHandlers();
         return true;
     }();

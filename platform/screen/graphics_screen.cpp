@@ -6,6 +6,7 @@
 #include "program_stop.h"
 
 #include <csignal>
+#include <signal.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ constexpr auto kKeyPollInterval = std::chrono::milliseconds(50);
 // What readKey gives when nobody can press a key, and for a closed window.
 constexpr char kOffscreenKey = '\r';
 constexpr char kWindowClosedKey = 27;
+// The signals that end a drawing run cleanly.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void onSignal(int signalNumber)
 {
@@ -78,6 +81,7 @@ int GraphicsScreen::initGraph()
         return m_result;
     }
     m_state = State::Graphics;
+    m_closeResult = grOk;
     g_graphicsActive = 1;
     m_windowClosed = false;
     m_frame.clear();
@@ -173,9 +177,21 @@ int GraphicsScreen::closeGraph()
         return grOk;
     }
     m_state = State::Closed;
-    g_graphicsActive = 0;
     m_detail.clear();
+    // A signal while the picture is written would end the process halfway
+    // through the file: it is held until the adapter is done, and then takes
+    // its default course, since graphics are off by then.
+    sigset_t stopSignals;
+    sigset_t previous;
+    sigemptyset(&stopSignals);
+    for (int signalNumber : kStopSignals) {
+        sigaddset(&stopSignals, signalNumber);
+    }
+    sigprocmask(SIG_BLOCK, &stopSignals, &previous);
     m_result = m_adapter->close(m_frame, m_detail);
+    m_closeResult = m_result;
+    g_graphicsActive = 0;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     return m_result;
 }
 
@@ -254,7 +270,7 @@ void installInterruptHandlers()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: a console key wait must wake up
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signalNumber : kStopSignals) {
         sigaction(signalNumber, &action, nullptr);
     }
 }

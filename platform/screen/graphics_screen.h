@@ -69,6 +69,11 @@ public:
     /// screen does nothing. 0 or a code (kept for graphResult).
     int closeGraph();
 
+    /// What the last close that ended graphics gave, until graphics start
+    /// again: a picture that could not be written must not pass for success
+    /// even when the program ignored closeGraph's result.
+    int lastCloseResult() const { return m_closeResult; }
+
     bool graphicsOn() const { return m_state == State::Graphics; }
     const FrameBuffer& frameBuffer() const { return m_frame; }
 
@@ -99,6 +104,7 @@ private:
     State m_state = State::Closed;
     int m_colour = kHighestColour;
     int m_result = grOk;
+    int m_closeResult = grOk;
     std::string m_detail;
     std::deque<char> m_keys;
     bool m_windowClosed = false;

@@ -17,7 +17,27 @@ namespace {
 
 struct PngFailure {
     char message[200] = "";
+    std::FILE* file = nullptr;
+    int writeError = 0;  ///< errno of a failed write: says more than libpng's text
 };
+
+void onPngWrite(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* failure = static_cast<PngFailure*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, failure->file) != length) {
+        failure->writeError = errno;
+        png_error(png, "write failed");
+    }
+}
+
+void onPngFlush(png_structp png)
+{
+    auto* failure = static_cast<PngFailure*>(png_get_io_ptr(png));
+    if (std::fflush(failure->file) != 0) {
+        failure->writeError = errno;
+        png_error(png, "write failed");
+    }
+}
 
 void onPngError(png_structp png, png_const_charp message)
 {
@@ -48,7 +68,8 @@ bool writeRows(std::FILE* file, png_bytepp rows, int width, int height, PngFailu
                       kScreenPalette[static_cast<std::size_t>(i)].green,
                       kScreenPalette[static_cast<std::size_t>(i)].blue};
     }
-    png_init_io(png, file);
+    failure.file = file;
+    png_set_write_fn(png, &failure, onPngWrite, onPngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 16);
@@ -78,7 +99,7 @@ bool writePngToFile(std::FILE* file, const FrameBuffer& frame, std::string& erro
     }
     PngFailure failure;
     if (!writeRows(file, rows.data(), frame.width(), frame.height(), failure)) {
-        error = failure.message;
+        error = failure.writeError != 0 ? std::strerror(failure.writeError) : failure.message;
         return false;
     }
     if (std::fflush(file) != 0) {

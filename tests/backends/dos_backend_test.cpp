@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -187,6 +188,47 @@ TEST(ExitHook, EveryWayOutWritesThePicture)
             ::testing::ExitedWithCode(c.exitCode), "");
         const auto bytes = test::readBytes(path);
         EXPECT_GT(bytes.size(), 100u) << "no picture written";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture that cannot be written is a failure even when the program
+// ignored the result of its own closeGraph.
+TEST(ExitHook, APictureThatCannotBeWrittenFailsTheRun)
+{
+    if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+        std::fclose(full);
+    } else {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const struct {
+        const char* name;
+        void (*leave)();
+        int exitCode;
+    } kCases[] = {
+        {"normal end, the hook closes", [] { std::exit(0); }, 1},
+        {"normal end after the program's own close",
+         [] {
+             screen::processScreen().closeGraph();
+             std::exit(0);
+         },
+         1},
+        {"a failing end keeps its code", [] { std::exit(3); }, 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                setenv(screen::kScreenVariable, "png:/dev/full", 1);
+                dos::startGraphics();
+                screen::processScreen().line(0, 0, 639, 479);
+                c.leave();
+            },
+            ::testing::ExitedWithCode(c.exitCode), "");
     }
 }
 

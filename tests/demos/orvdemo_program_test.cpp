@@ -85,6 +85,16 @@ TEST_F(OrvdemoProgram, GraphicsThatCannotStart)
     }
 }
 
+// The picture is the run's only result offscreen: losing it is no success.
+TEST_F(OrvdemoProgram, APictureThatCannotBeWrittenFailsTheRun)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    copyPyramid();
+    const auto run = runProgram(kProgram, m_dir.path().string(), "png:/dev/full");
+    EXPECT_EQ(run.output, "Graphics error: Graphics I/O error\ncannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
 // Without a display and without a driver named by the user, the window
 // adapter must not fall back to drawing nowhere.
 TEST_F(OrvdemoProgram, NoDisplayIsNoHardware)

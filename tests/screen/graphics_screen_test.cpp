@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +31,8 @@ struct AdapterLog {
     int closes = 0;
     std::deque<char> pendingKeys;
     bool closeWindow = false;
+    bool paced = false;
+    std::function<void()> onClose;
 };
 
 // Stands for the window: keys and a close come from the log.
@@ -37,9 +42,15 @@ public:
     int open(std::string&) override { return ++m_log.opens, m_log.openResult; }
     void present(const FrameBuffer&) override { ++m_log.presents; }
     void leaveGraphics() override { ++m_log.leaves; }
-    int close(const FrameBuffer&, std::string&) override { return ++m_log.closes, grOk; }
+    int close(const FrameBuffer&, std::string&) override
+    {
+        if (m_log.onClose) {
+            m_log.onClose();
+        }
+        return ++m_log.closes, grOk;
+    }
     bool keysReturnAtOnce() const override { return false; }
-    bool paced() const override { return false; }
+    bool paced() const override { return m_log.paced; }
     InputState pollInput(std::deque<char>& keys, std::chrono::milliseconds) override
     {
         keys.insert(keys.end(), m_log.pendingKeys.begin(), m_log.pendingKeys.end());
@@ -175,6 +186,27 @@ TEST(GraphicsScreen, PresentsPaintsInColourClearingAndText)
     EXPECT_EQ(log.presents, afterStart + 3) << "nothing is shown in text mode";
 }
 
+// An erase-turn-draw loop of 36 steps is meant to last about 0.6 s in a
+// window. Only the lower bound is checked: a busy machine can only be slower.
+TEST(GraphicsScreen, WindowPresentsAtMostSixtyTimesASecond)
+{
+    AdapterLog log;
+    log.paced = true;
+    GraphicsScreen screen(std::make_unique<FakeWindow>(log));
+    const auto start = std::chrono::steady_clock::now();
+    screen.initGraph();
+    for (int step = 0; step < 36; ++step) {
+        screen.setColor(0);
+        screen.paintDone();  // erasing is not shown, so it costs no frame
+        screen.setColor(14);
+        screen.paintDone();
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // 36 frames after the one at the start; one frame's slack for rounding.
+    EXPECT_GE(elapsed, std::chrono::microseconds(35 * 1'000'000 / 60));
+    EXPECT_EQ(log.presents, 1 + 36);
+}
+
 TEST(GraphicsScreen, ClosingTwiceClosesOnce)
 {
     AdapterLog log;
@@ -240,6 +272,33 @@ TEST(GraphicsScreen, CtrlCStopsAtTheNextDrawingCall)
     EXPECT_EQ(recorder.stops()[0].first, 128 + SIGINT);
     screen.closeGraph();
     std::signal(SIGINT, SIG_DFL);
+}
+
+// Ctrl+C while the picture is being written must not leave half a file: the
+// signal waits until the adapter is done, then ends the process as usual.
+TEST(GraphicsScreen, SignalDuringCloseWaitsForThePicture)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    orvex::test::TempDir dir;
+    const std::string marker = dir.file("written");
+    EXPECT_EXIT(
+        {
+            AdapterLog log;
+            log.onClose = [&] {
+                std::raise(SIGINT);
+                std::ofstream(marker) << "done";
+            };
+            GraphicsScreen screen(std::make_unique<FakeWindow>(log));
+            installInterruptHandlers();
+            screen.initGraph();
+            screen.closeGraph();
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+    std::ifstream written(marker);
+    std::string text;
+    written >> text;
+    EXPECT_EQ(text, "done") << "the signal ended the process inside the close";
 }
 
 TEST(ScreenSetting, AcceptedFormsAndRefusals)
@@ -311,6 +370,22 @@ TEST(PngAdapter, UnwritableFileFailsTheStart)
     EXPECT_EQ(screen.initGraph(), grIOerror);
     EXPECT_NE(screen.resultDetail().find("missing/dir/screen.png"), std::string::npos);
     EXPECT_FALSE(screen.graphicsOn());
+}
+
+TEST(PngAdapter, AFullDiskFailsTheClose)
+{
+    if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+        std::fclose(full);
+    } else {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    GraphicsScreen screen(makeAdapter({AdapterKind::PngFile, "/dev/full"}));
+    ASSERT_EQ(screen.initGraph(), grOk);
+    screen.line(0, 0, 639, 479);
+    EXPECT_EQ(screen.closeGraph(), grIOerror);
+    EXPECT_EQ(screen.resultDetail(), "cannot write /dev/full: No space left on device");
+    EXPECT_EQ(screen.closeGraph(), grOk) << "closing again is harmless";
+    EXPECT_EQ(screen.lastCloseResult(), grIOerror) << "the failure is kept for the exit hook";
 }
 
 TEST(NoAdapter, FindsNoHardware)
