@@ -19,6 +19,7 @@ namespace {
 // said last, and a run that was ending well ends with the graphics error code.
 void closeGraphicsAtExit(int exitStatus, void*)
 {
+    screen::noteExitInProgress(exitStatus);
     screen::GraphicsScreen& screen = screen::processScreen();
     screen.closeGraph();
     const int result = screen.lastCloseResult();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace orvex::screen {
@@ -13,6 +14,12 @@ StopHandler& installedHandler()
 {
     static StopHandler handler;
     return handler;
+}
+
+std::optional<int>& exitInProgress()
+{
+    static std::optional<int> exitCode;
+    return exitCode;
 }
 
 }  // namespace
@@ -28,6 +35,13 @@ void stopProgram(int exitCode, std::string_view message)
     }
 }
 
+void noteExitInProgress(int exitCode)
+{
+    if (!exitInProgress()) {
+        exitInProgress() = exitCode;
+    }
+}
+
 void printAndExit(int exitCode, std::string_view message)
 {
     if (!message.empty()) {
@@ -35,6 +49,14 @@ void printAndExit(int exitCode, std::string_view message)
         std::fputc('\n', stdout);
     }
     std::fflush(stdout);
+    // Calling exit again from inside the exit hooks (the display lost while
+    // the window closes, say) is undefined; the run ends now, with the code
+    // it was already ending with.
+    if (const auto ending = exitInProgress()) {
+        std::fflush(nullptr);
+        std::_Exit(*ending);
+    }
+    exitInProgress() = exitCode;
     std::exit(exitCode);
 }
 

@@ -24,6 +24,11 @@ void setStopHandler(StopHandler handler);
 /// does this call.
 void stopProgram(int exitCode, std::string_view message);
 
+/// Tells the default handler that the process is already ending with
+/// exitCode (an exit hook calls this first): a stop from then on ends the
+/// process at once with that code instead of calling exit a second time.
+void noteExitInProgress(int exitCode);
+
 /// The default handler: writes the message and a line end to standard
 /// output if the message is not empty, then ends the process with the code,
 /// running the exit hooks.

@@ -232,4 +232,31 @@ TEST(ExitHook, APictureThatCannotBeWrittenFailsTheRun)
     }
 }
 
+// Something that stops the run while the exit hooks run (the display lost
+// as the window closes) must not call exit a second time.
+TEST(ExitHook, AStopWhileEndingKeepsTheCodeTheRunEndsWith)
+{
+    // A fresh process: the hook below must run after the graphics exit hook.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* name;
+        void (*leave)();
+        int exitCode;
+    } kCases[] = {
+        {"return from the program", [] { std::exit(0); }, 0},
+        {"a stop", [] { screen::stopProgram(3, ""); }, 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                std::atexit([] { screen::stopProgram(7, ""); });
+                setenv(screen::kScreenVariable, "png:/dev/null", 1);
+                dos::startGraphics();
+                c.leave();
+            },
+            ::testing::ExitedWithCode(c.exitCode), "");
+    }
+}
+
 }  // namespace
