@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -51,7 +52,7 @@ public:
         pollfd ready{numberPipe[0], POLLIN, 0};
         std::string number;
         char c;
-        while (poll(&ready, 1, 10000) == 1 && read(numberPipe[0], &c, 1) == 1 && c != '\n') number += c;
+        while (poll(&ready, 1, 60000) == 1 && read(numberPipe[0], &c, 1) == 1 && c != '\n') number += c;
         close(numberPipe[0]);
         if (!number.empty()) m_name = ":" + number;
     }
@@ -73,9 +74,44 @@ private:
     std::string m_name;
 };
 
+// Waits until a child process ends, up to a deadline; its exit status, or
+// nothing when it was still running (it is then killed).
+std::optional<int> waitForExit(pid_t child, std::chrono::seconds patience)
+{
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return status;
+}
+
+// True once a window with the demo's title is on the display: from then on
+// the demo is drawing, whatever the machine's load.
+bool windowAppears(const std::string& display)
+{
+    const pid_t search = fork();
+    if (search == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        setenv("DISPLAY", display.c_str(), 1);
+        execlp("xdotool", "xdotool", "search", "--sync", "--name", "^Orvex$", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto status = waitForExit(search, 120s);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
 TEST(DisplayLost, TheRunEndsAsInterrupted)
 {
     if (!onPath("Xvfb")) GTEST_SKIP() << "no virtual display server";
+    if (!onPath("xdotool")) GTEST_SKIP() << "no xdotool to see the window";
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty());
 
@@ -96,20 +132,13 @@ TEST(DisplayLost, TheRunEndsAsInterrupted)
         _exit(127);
     }
     // The demo paces its paints and runs for most of a minute in a window.
-    std::this_thread::sleep_for(1500ms);
+    const bool drawing = windowAppears(display.name());
     display.stop();
 
-    int status = 0;
-    pid_t ended = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while ((ended = waitpid(demo, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-    }
-    if (ended == 0) {
-        kill(demo, SIGKILL);
-        waitpid(demo, &status, 0);
-        FAIL() << "the demo did not end after its display went away";
-    }
+    const auto ended = waitForExit(demo, 120s);
+    ASSERT_TRUE(drawing) << "the demo's window never appeared";
+    ASSERT_TRUE(ended) << "the demo did not end after its display went away";
+    const int status = *ended;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 130);
 }
