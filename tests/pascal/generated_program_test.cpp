@@ -123,6 +123,7 @@ const ScriptCase kScriptCases[] = {
     {"rotate_about_each_axis", "E1 lpyr rX 30 rY 45 rZ -60 #10 P"},
     {"scale_along_each_axis", "E1 lpyr sX 1.5 sY 0.5 sZ 2 #9 P"},
     {"goto_and_back_to_the_origin", "E1 lpyr G 100,-200,50 #14 P Z #13 P"},
+    {"lower_case_letters", "e2 lpyr v1=40 g v1,-v1,0 o1 #12 p z o0 b p w p"},
     {"white_erase_and_numbered_colours", "E1 lpyr W P #4 rZ 20 P B P rZ 20 W P"},
     {"perspective_on_and_off", "E1 lbox O1 rY 30 #11 P O0 mX 200 #10 P"},
     {"several_slots", "E1 lpyr E2 lbox E1 mX -200 E2 mX 200 rX 20 E1 #12 P E2 #11 P E1 #3 P"},

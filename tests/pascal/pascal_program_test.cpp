@@ -1,6 +1,6 @@
 // Compiled Pascal programs: the demo written in Pascal against the one built
-// into the toolkit, the start-up's failure, and graphics closed (the picture
-// written) on every way out of a program.
+// into the toolkit, the start-up's failure, graphics closed (the picture
+// written) on every way out of a program, and what the units do at the edges.
 #include "indexed_png.h"
 #include "pascal_tools.h"
 
@@ -135,6 +135,19 @@ TEST_F(PascalProgram, StoppedFromOutsideWritesItsOutputAndPicture)
     EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.errors;
     EXPECT_EQ(run.output, "painting\n");
     EXPECT_GT(orvex::test::readIndexedPng(m_dir.file("endless.png")).countNonZero(), 0);
+}
+
+TEST_F(PascalProgram, EdgesAreDefined)
+{
+    ORVEX_REQUIRE_FREE_PASCAL();
+    ASSERT_NO_FATAL_FAILURE(compile(kFixtures / "EDGES.PAS"));
+    copyPyramid();
+    const ChildRun run = this->run(png("edges.png"));
+    EXPECT_EQ(run.exitCode, 210);
+    EXPECT_EQ(run.output, "children\nTRUE TRUE\nreals\ndone\n");
+    EXPECT_TRUE(run.errors.starts_with("Runtime error 210 at ")) << run.errors;
+    // The exit hook still wrote what the program painted before it stopped.
+    EXPECT_GT(orvex::test::readIndexedPng(m_dir.file("edges.png")).countNonZero(), 0);
 }
 
 }  // namespace
