@@ -16,7 +16,10 @@ type
 
   { The common base. The geometry lives in the library; every operation,
     virtual here in the toolkit's slot order, is carried out there by the
-    object's own type. }
+    object's own type. A type derived here may override them for its own
+    callers, but the library's operations call one another inside the
+    library (show paints with the library's paint). After done every
+    operation stops the program with run-time error 210. }
   baseObject = object
     handle : pointer;
     { Run by the derived types' open; the object holds nothing yet. }
@@ -54,7 +57,8 @@ type
   end;
 
   { Up to 15 simple children that move as one body, each also movable alone.
-    The child operations on a child that does not exist do nothing. }
+    The child operations on a child that does not exist, or on an object
+    that is not complex, do nothing. }
   complexObj = object(baseObject)
     constructor open(name : string; color : integer);
     procedure moveChild(child : integer; axis : axis3d; distance : real);
