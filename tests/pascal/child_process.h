@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -22,6 +24,11 @@ struct ChildRun {
     std::string errors;
 };
 
+/// How long a program may take before it counts as hung and is killed: far
+/// beyond what any run needs, even on a loaded machine, and below the test
+/// timeout, so that a hung program fails its test instead of outliving it.
+inline constexpr std::chrono::seconds kChildTimeLimit{90};
+
 /// An environment setting for the child: a value, or nullopt to remove it.
 using EnvironmentSetting = std::pair<std::string, std::optional<std::string>>;
 
@@ -35,6 +42,9 @@ public:
         if (pipe(outputPipe) != 0 || pipe(errorPipe) != 0) return;
         m_pid = fork();
         if (m_pid == 0) {
+            // A group of its own, so that a hung program goes together with
+            // whatever it started (orfpc's compiler and linker).
+            setpgid(0, 0);
             dup2(outputPipe[1], STDOUT_FILENO);
             dup2(errorPipe[1], STDERR_FILENO);
             for (int end : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) close(end);
@@ -54,6 +64,7 @@ public:
             execv(argv[0], argv.data());
             _exit(127);
         }
+        setpgid(m_pid, m_pid);
         close(outputPipe[1]);
         close(errorPipe[1]);
         m_output = outputPipe[0];
@@ -64,7 +75,7 @@ public:
     ~ChildProcess()
     {
         if (m_pid > 0 && !m_finished) {
-            kill(m_pid, SIGKILL);
+            kill(-m_pid, SIGKILL);
             finish();
         }
     }
@@ -75,29 +86,43 @@ public:
     }
 
     /// Reads standard output until text has appeared in it (false when the
-    /// program ended first); what was read is kept for finish.
+    /// program ended first or took too long); what was read is kept for finish.
     bool waitForOutput(const std::string& text)
     {
+        const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
         while (m_pendingOutput.find(text) == std::string::npos) {
+            if (m_output < 0 || !waitReadable(m_output, deadline)) return false;
             char buffer[4096];
-            const ssize_t got = m_output >= 0 ? read(m_output, buffer, sizeof buffer) : 0;
+            const ssize_t got = read(m_output, buffer, sizeof buffer);
             if (got <= 0) return false;
             m_pendingOutput.append(buffer, static_cast<std::size_t>(got));
         }
         return true;
     }
 
-    /// Reads both streams to their end and waits for the program.
+    /// Reads both streams to their end and waits for the program; one that
+    /// is still running at the time limit is killed and reported as not
+    /// having exited normally.
     ChildRun finish()
     {
         ChildRun run;
         if (m_pid <= 0 || m_finished) return run;
         run.output = m_pendingOutput;
         m_finished = true;
+        const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
         pollfd streams[2] = {{m_output, POLLIN, 0}, {m_errors, POLLIN, 0}};
         std::string* targets[2] = {&run.output, &run.errors};
         int open = 2;
-        while (open > 0 && poll(streams, 2, -1) > 0) {
+        bool killed = false;
+        while (open > 0) {
+            const int ready = poll(streams, 2, killed ? -1 : millisecondsUntil(deadline));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0) break;
+            if (ready == 0) {
+                kill(-m_pid, SIGKILL);
+                killed = true;
+                continue;
+            }
             for (int i = 0; i < 2; ++i) {
                 if (streams[i].fd < 0 || streams[i].revents == 0) continue;
                 char buffer[4096];
@@ -112,11 +137,27 @@ public:
             }
         }
         int status = 0;
-        if (waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        if (waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status) && !killed) run.exitCode = WEXITSTATUS(status);
         return run;
     }
 
 private:
+    static int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    }
+
+    static bool waitReadable(int stream, std::chrono::steady_clock::time_point deadline)
+    {
+        pollfd readable{stream, POLLIN, 0};
+        int ready = 0;
+        do {
+            ready = poll(&readable, 1, millisecondsUntil(deadline));
+        } while (ready < 0 && errno == EINTR);
+        return ready > 0;
+    }
+
     pid_t m_pid = -1;
     int m_output = -1;
     int m_errors = -1;
