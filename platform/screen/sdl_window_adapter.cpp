@@ -71,6 +71,12 @@ int onDisplayLost(void* /*display*/)
     std::_Exit(kExitInterrupted);  // only if a recording handler returned
 }
 
+// A request that fails outright means the window was taken away under us
+// (destroyed by another client); SDL catches the errors it expects with
+// handlers of its own. Xlib's default would exit from inside the failing
+// call, and the exit hooks would then work on the dead window.
+int onRequestFailed(void* /*display*/, void* /*event*/) { return onDisplayLost(nullptr); }
+
 // The X library is the one SDL loaded, so it is found, not linked: a build
 // without X headers still works, and other video drivers are left alone.
 void watchForLostDisplay()
@@ -87,6 +93,11 @@ void watchForLostDisplay()
     using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
     if (auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
         setHandler(onDisplayLost);
+    }
+    using ErrorHandler = int (*)(void*, void*);
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+    if (auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"))) {
+        setHandler(onRequestFailed);
     }
     dlclose(xlib);  // only drops the reference NOLOAD added
 }

@@ -1,5 +1,6 @@
-// A drawing program whose display goes away ends at once with the exit code
-// of an interrupted run, instead of hanging in its exit hooks.
+// A drawing program whose display or window goes away ends at once with the
+// exit code of an interrupted run, instead of hanging or crashing in its exit
+// hooks.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -91,30 +92,35 @@ std::optional<int> waitForExit(pid_t child, std::chrono::seconds patience)
     return status;
 }
 
-// True once a window with the demo's title is on the display: from then on
-// the demo is drawing, whatever the machine's load.
-bool windowAppears(const std::string& display)
+// The demo's window once it is on the display (from then on the demo is
+// drawing, whatever the machine's load), or "" if it never comes.
+std::string demoWindow(const std::string& display)
 {
+    int output[2];
+    if (pipe(output) != 0) return "";
     const pid_t search = fork();
     if (search == 0) {
         const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
+        dup2(output[1], STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
+        close(output[0]);
         setenv("DISPLAY", display.c_str(), 1);
         execlp("xdotool", "xdotool", "search", "--sync", "--name", "^Orvex$", static_cast<char*>(nullptr));
         _exit(127);
     }
-    const auto status = waitForExit(search, 120s);
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    close(output[1]);
+    std::string window;
+    pollfd ready{output[0], POLLIN, 0};
+    char c;
+    while (poll(&ready, 1, 120000) == 1 && read(output[0], &c, 1) == 1 && c != '\n') window += c;
+    close(output[0]);
+    const auto status = waitForExit(search, 10s);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0 ? window : "";
 }
 
-TEST(DisplayLost, TheRunEndsAsInterrupted)
+// Starts the demo in a window on the display.
+pid_t startDemo(const std::string& display)
 {
-    if (!onPath("Xvfb")) GTEST_SKIP() << "no virtual display server";
-    if (!onPath("xdotool")) GTEST_SKIP() << "no xdotool to see the window";
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty());
-
     const pid_t demo = fork();
     if (demo == 0) {
         const int quiet = open("/dev/null", O_RDWR);
@@ -125,22 +131,61 @@ TEST(DisplayLost, TheRunEndsAsInterrupted)
         unsetenv("ORVEX_SCREEN");
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("WAYLAND_DISPLAY");
-        setenv("DISPLAY", display.name().c_str(), 1);
+        setenv("DISPLAY", display.c_str(), 1);
         // The desktop bus library SDL loads keeps memory to the end on purpose.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         execl(ORVEX_ORVDEMO_PROGRAM, ORVEX_ORVDEMO_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
     }
-    // The demo paces its paints and runs for most of a minute in a window.
-    const bool drawing = windowAppears(display.name());
-    display.stop();
+    return demo;
+}
 
+void expectInterrupted(std::optional<int> ended)
+{
+    ASSERT_TRUE(ended) << "the demo did not end";
+    ASSERT_TRUE(WIFEXITED(*ended)) << "the demo was killed by signal " << WTERMSIG(*ended);
+    EXPECT_EQ(WEXITSTATUS(*ended), 130);
+}
+
+TEST(DisplayLost, TheRunEndsAsInterrupted)
+{
+    if (!onPath("Xvfb")) GTEST_SKIP() << "no virtual display server";
+    if (!onPath("xdotool")) GTEST_SKIP() << "no xdotool to see the window";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty());
+
+    const pid_t demo = startDemo(display.name());
+    // The demo paces its paints and runs for most of a minute in a window.
+    const std::string window = demoWindow(display.name());
+    display.stop();
     const auto ended = waitForExit(demo, 120s);
-    ASSERT_TRUE(drawing) << "the demo's window never appeared";
-    ASSERT_TRUE(ended) << "the demo did not end after its display went away";
-    const int status = *ended;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    ASSERT_FALSE(window.empty()) << "the demo's window never appeared";
+    expectInterrupted(ended);
+}
+
+// Another client may destroy the window itself; the next drawing request
+// fails, and nothing may touch the dead window on the way out.
+TEST(DisplayLost, AWindowDestroyedFromOutsideEndsTheRunAsInterrupted)
+{
+    if (!onPath("Xvfb")) GTEST_SKIP() << "no virtual display server";
+    if (!onPath("xdotool")) GTEST_SKIP() << "no xdotool to see the window";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty());
+
+    const pid_t demo = startDemo(display.name());
+    const std::string window = demoWindow(display.name());
+    if (!window.empty()) {
+        const pid_t destroy = fork();
+        if (destroy == 0) {
+            setenv("DISPLAY", display.name().c_str(), 1);
+            execlp("xdotool", "xdotool", "windowclose", window.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        waitForExit(destroy, 60s);
+    }
+    const auto ended = waitForExit(demo, 120s);
+    ASSERT_FALSE(window.empty()) << "the demo's window never appeared";
+    expectInterrupted(ended);
 }
 
 }  // namespace
