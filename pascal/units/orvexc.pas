@@ -121,8 +121,9 @@ procedure orvCheck(status : orvStatus);
   writes there or ends the run. }
 procedure orvFlushOutput;
 
-{ Closes graphics; a picture that could not be written is reported on the
-  standard error output. }
+{ Closes graphics. A picture that could not be written is reported by the
+  library once, as the program ends, and a run that was ending well then
+  ends with 1. }
 procedure orvCloseGraph;
 
 { A string's characters for the C side; an empty string gives nil. }
@@ -147,15 +148,8 @@ begin
 end;
 
 procedure orvCloseGraph;
-var
-  result : longint;
-  detail : array [0 .. 255] of char;
-  count : longint;
 begin
-  result := orv_graph_close;
-  count := 0;
-  if (result <> 0) and (orv_graph_result_detail(@detail, 255, count) = orvOk) and (count > 0) then
-    writeln(stdErr, 'Graphics error: ', orvText(detail, count));
+  orv_graph_close;
 end;
 
 function orvChars(var s : string) : pchar;

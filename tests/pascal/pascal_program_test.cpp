@@ -86,7 +86,10 @@ TEST_F(PascalProgram, DemoReportsObjectFileErrors)
     }
 }
 
-TEST_F(PascalProgram, GraphicsThatCannotStartEndTheProgramFirst)
+// Graphics that cannot start end the program before its own code; a picture
+// that cannot be written fails a run that was ending well, said once, as the
+// built-in demo says it.
+TEST_F(PascalProgram, GraphicsErrorsEndTheRunWithOne)
 {
     ORVEX_REQUIRE_FREE_PASCAL();
     ASSERT_NO_FATAL_FAILURE(compile(kExamples / "ORVDEMO.PAS"));
@@ -99,11 +102,15 @@ TEST_F(PascalProgram, GraphicsThatCannotStartEndTheProgramFirst)
         {"no adapter", "none", "Graphics error: Graphics hardware not detected\n"},
         {"unwritable picture", "png:no/such/folder/x.png",
          "Graphics error: Graphics I/O error\ncannot create no/such/folder/x.png: No such file or directory\n"},
+        {"picture cannot be written to the end", "png:/dev/full",
+         "Graphics error: Graphics I/O error\ncannot write /dev/full: No space left on device\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
+        if (c.setting == "png:/dev/full" && !fs::exists("/dev/full")) continue;
         const ChildRun run = this->run(c.setting);
         EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.errors, "");
         EXPECT_EQ(run.exitCode, 1);
     }
 }
