@@ -234,7 +234,13 @@ bool GraphicsScreen::keyPressed()
         return !consoleHasKeyboard() || consoleKey(false, false).has_value();
     }
     pollInput(std::chrono::milliseconds(0));
-    return !m_keys.empty() || m_windowClosed;
+    if (m_windowClosed) {
+        // Closed while the program was busy rather than waiting for a key:
+        // the run ends, as it would at its next paint.
+        stopProgram(kExitInterrupted, "");
+        return true;
+    }
+    return !m_keys.empty();
 }
 
 char GraphicsScreen::readKey()

@@ -85,7 +85,9 @@ public:
     /// Waits until a key is waiting and leaves it there. The window shows
     /// the final picture first; closing it counts as a key.
     void waitForKey();
-    /// True when a key is waiting (always, when nobody can press one).
+    /// True when a key is waiting (always, when nobody can press one). A
+    /// window closed since the last look ends the run (code 130); one closed
+    /// during a key wait stays a waiting key.
     bool keyPressed();
     /// Waits for a key and takes it. Keys without a character come as 0
     /// followed by their scan code; a closed window reads as Escape (27).

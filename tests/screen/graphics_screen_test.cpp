@@ -242,20 +242,31 @@ TEST(GraphicsScreen, ClosingTheWindowDuringAKeyWaitIsTheKey)
     screen.initGraph();
     log.closeWindow = true;
     EXPECT_EQ(screen.readKey(), 27);
+    EXPECT_TRUE(screen.keyPressed()) << "a later look still finds the key";
     EXPECT_TRUE(recorder.stops().empty());
     EXPECT_EQ(log.leaves, 1) << "the window goes at once";
 }
 
-TEST(GraphicsScreen, ClosingTheWindowWhileDrawingStopsTheRun)
+TEST(GraphicsScreen, ClosingTheWindowWhileBusyStopsTheRun)
 {
-    StopRecorder recorder;
-    AdapterLog log;
-    GraphicsScreen screen(std::make_unique<FakeWindow>(log));
-    screen.initGraph();
-    log.closeWindow = true;
-    screen.paintDone();
-    ASSERT_EQ(recorder.stops().size(), 1u);
-    EXPECT_EQ(recorder.stops()[0].first, kExitInterrupted);
+    const struct {
+        const char* name;
+        void (*look)(GraphicsScreen&);
+    } kCases[] = {
+        {"at the next paint", [](GraphicsScreen& screen) { screen.paintDone(); }},
+        {"at a key test between paints", [](GraphicsScreen& screen) { screen.keyPressed(); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        StopRecorder recorder;
+        AdapterLog log;
+        GraphicsScreen screen(std::make_unique<FakeWindow>(log));
+        screen.initGraph();
+        log.closeWindow = true;
+        c.look(screen);
+        ASSERT_EQ(recorder.stops().size(), 1u);
+        EXPECT_EQ(recorder.stops()[0].first, kExitInterrupted);
+    }
 }
 
 TEST(GraphicsScreen, CtrlCStopsAtTheNextDrawingCall)
