@@ -191,9 +191,11 @@ TEST(Orfpc, WorksInstalled)
     ORVEX_REQUIRE_FREE_PASCAL();
     TempDir dir;
     const fs::path prefix = dir.path() / "orvex prefix";
-    const ChildRun installed = runChild(
-        {ORVEX_CMAKE_COMMAND, "--install", ORVEX_BUILD_DIR, "--prefix", prefix.string(), "--component", "Pascal"},
-        dir.path().string());
+    // The install rules of the Pascal folder, as cmake --install runs them,
+    // without the install manifest it would write into the build tree.
+    const ChildRun installed = runChild({ORVEX_CMAKE_COMMAND, "-DCMAKE_INSTALL_PREFIX=" + prefix.string(),
+                                         "-DCMAKE_INSTALL_COMPONENT=Pascal", "-P", ORVEX_PASCAL_INSTALL_SCRIPT},
+                                        dir.path().string());
     ASSERT_EQ(installed.exitCode, 0) << installed.output << installed.errors;
     const fs::path units = prefix / "lib" / "orvex" / "units";
     const std::set<std::string> unitFiles = filesIn(units);
