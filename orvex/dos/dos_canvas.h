@@ -37,7 +37,9 @@ void paint(baseObject& object);
 /// graphics and writes the offscreen picture), starts graphics on the
 /// adapter ORVEX_SCREEN names, and fills maxX, maxY and maxColor. A bad
 /// ORVEX_SCREEN, or graphics that cannot start, end the run through the stop
-/// handler with exit code 1 and "Graphics error: " and the reason.
+/// handler with exit code 1 and "Graphics error: " and the reason. A
+/// picture that cannot be written at the end is reported last on standard
+/// output, and a run that was ending with 0 ends with 1 instead.
 void startGraphics();
 
 /// The exit code of a drawing program that could not start graphics.

@@ -65,8 +65,9 @@ public:
     /// Text mode: the window goes away so that what the program writes next
     /// is read on the console. The picture is kept.
     void restoreCrtMode();
-    /// Ends graphics; the PNG adapter writes the picture. Closing a closed
-    /// screen does nothing. 0 or a code (kept for graphResult).
+    /// Ends graphics; the PNG adapter writes the picture, and Ctrl+C waits
+    /// until the file is complete. Closing a closed screen does nothing. 0 or
+    /// a code (kept for graphResult).
     int closeGraph();
 
     /// What the last close that ended graphics gave, until graphics start
