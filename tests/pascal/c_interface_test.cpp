@@ -155,6 +155,9 @@ TEST(PascalInterface, LoadReportsIoResultsThroughTheStatus)
     TempDir dir;
     orvex::test::writeBytes(dir.file("line.3d2"), kOneLine);
     orvex::test::writeBytes(dir.file("short.3d2"), {kOneLine.begin(), kOneLine.begin() + 20});
+    std::vector<unsigned char> strayLine = kOneLine;
+    strayLine[54 + 5] = 0x40;  // the line's second point: 3.0, of two points
+    orvex::test::writeBytes(dir.file("stray.3d2"), strayLine);
     const struct {
         const char* name;
         std::string file;
@@ -163,6 +166,7 @@ TEST(PascalInterface, LoadReportsIoResultsThroughTheStatus)
         {"whole file", dir.file("line.3d2"), 0},
         {"missing file", dir.file("none.3d2"), 2},
         {"file ends inside a point", dir.file("short.3d2"), 100},
+        {"line to a point the file does not have", dir.file("stray.3d2"), 13},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -172,6 +176,8 @@ TEST(PascalInterface, LoadReportsIoResultsThroughTheStatus)
         EXPECT_EQ(io, c.ioResult);
         // A failed load leaves an object that may still be painted and moved.
         EXPECT_EQ(orv_object_move(object, 0, 10.0), ORV_OK);
+        EXPECT_EQ(orv_object_paint(object), ORV_OK);
+        EXPECT_EQ(orv_object_show(object), ORV_OK);
         EXPECT_EQ(orv_object_done(object), ORV_OK);
     }
 }
