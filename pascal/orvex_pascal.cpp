@@ -38,8 +38,9 @@ std::unordered_set<const OrvObject*>& liveHandles()
 
 bool isLive(const OrvObject* handle) { return handle != nullptr && liveHandles().contains(handle); }
 
-// Registers a new handle; the registry must be able to hold it before the
-// caller sees it, or the object would be unusable.
+// Registers the new handle, then gives it to the caller. When the registry
+// cannot take it (out of memory) the object goes again and the caller gets
+// nothing: an unregistered handle could never be used or destroyed.
 int32_t handOut(std::unique_ptr<OrvObject> handle, OrvObject** object)
 {
     liveHandles().insert(handle.get());
