@@ -90,10 +90,8 @@ void DosHost::endOfRun(const macro::RunOutcome& outcome)
 
 bool DosHost::stopRequested()
 {
-    // The screen ends the program from here on Ctrl+C, as it does at every
-    // paint, and the window's events are taken in.
-    // FIXME: a window closed while the script paints nothing ends the run only
-    // at its next paint: the screen offers no way to ask whether it was closed.
+    // Asking for a key takes in the window's events: the screen ends the
+    // program from here on Ctrl+C or a closed window, as it does at every paint.
     m_screen.keyPressed();
     return false;
 }
