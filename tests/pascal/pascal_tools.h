@@ -2,7 +2,7 @@
 // compiling with orfpc, and a scratch folder holding the sample objects.
 #pragma once
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -80,6 +80,9 @@ public:
         }
     }
 
+    /// The running program's process id, or -1 when it could not start.
+    pid_t pid() const { return m_pid; }
+
     void signal(int signalNumber) const
     {
         if (m_pid > 0) kill(m_pid, signalNumber);
