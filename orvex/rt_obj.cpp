@@ -23,6 +23,14 @@ double& component(point3d& point, axis3d axis)
     }
 }
 
+/// Applies a scaling or rotation with centre as its fixed point.
+template <typename Operation> void aboutPoint(matrix3d& ctm, const point3d& centre, Operation operation)
+{
+    translate(ctm, -centre.x, -centre.y, -centre.z);
+    operation(ctm);
+    translate(ctm, centre.x, centre.y, centre.z);
+}
+
 /// Reads a count stored as a real and truncated; a count outside lowest..highest
 /// (NaN included) marks the data invalid and gives -1.
 int readCount(Real6Reader& reader, int lowest, int highest)
@@ -77,25 +85,19 @@ void baseObject::moveXYZ(std::int16_t dx, std::int16_t dy, std::int16_t dz)
 
 void baseObject::scale(axis3d axis, double factor)
 {
-    translate(m_ctm, -m_position.x, -m_position.y, -m_position.z);
-    scaleAxis(m_ctm, axis, factor);
-    translate(m_ctm, m_position.x, m_position.y, m_position.z);
+    aboutPoint(m_ctm, m_position, [&](matrix3d& ctm) { scaleAxis(ctm, axis, factor); });
     m_projected = false;
 }
 
 void baseObject::scaleXYZ(double fx, double fy, double fz)
 {
-    translate(m_ctm, -m_position.x, -m_position.y, -m_position.z);
-    scaleAxes(m_ctm, fx, fy, fz);
-    translate(m_ctm, m_position.x, m_position.y, m_position.z);
+    aboutPoint(m_ctm, m_position, [&](matrix3d& ctm) { scaleAxes(ctm, fx, fy, fz); });
     m_projected = false;
 }
 
 void baseObject::rotate(axis3d axis, double angleDegrees)
 {
-    translate(m_ctm, -m_position.x, -m_position.y, -m_position.z);
-    rotateAxis(m_ctm, axis, angleDegrees);
-    translate(m_ctm, m_position.x, m_position.y, m_position.z);
+    aboutPoint(m_ctm, m_position, [&](matrix3d& ctm) { rotateAxis(ctm, axis, angleDegrees); });
     m_projected = false;
 }
 
