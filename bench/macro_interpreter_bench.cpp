@@ -5,6 +5,7 @@
 #include "orvex/project3.h"
 #include "orvex/rt_obj.h"
 #include "platform/screen/graphics_screen.h"
+#include "support/offscreen_adapter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,21 +16,6 @@
 namespace {
 
 using namespace orvex;
-
-// Shows nothing; the picture stays in the frame buffer.
-class Offscreen : public screen::ScreenAdapter {
-public:
-    int open(std::string&) override { return 0; }
-    void present(const screen::FrameBuffer&) override {}
-    void leaveGraphics() override {}
-    int close(const screen::FrameBuffer&, std::string&) override { return 0; }
-    bool keysReturnAtOnce() const override { return true; }
-    bool paced() const override { return false; }
-    screen::InputState pollInput(std::deque<char>&, std::chrono::milliseconds) override
-    {
-        return screen::InputState::Running;
-    }
-};
 
 class OffscreenHost : public macro::ScriptHost {
 public:
@@ -61,7 +47,7 @@ private:
 void runScript(benchmark::State& state, std::vector<std::string> lines, long commandsPerRun)
 {
     std::filesystem::current_path(ORVEX_EXAMPLES);
-    screen::GraphicsScreen screen(std::make_unique<Offscreen>());
+    screen::GraphicsScreen screen(std::make_unique<orvex::test::OffscreenAdapter>());
     screen.initGraph();
     projectionSettings().maxX = 639;
     projectionSettings().maxY = 479;

@@ -7,6 +7,7 @@
 #include "orvex/rt_obj.h"
 #include "platform/screen/graphics_screen.h"
 #include "program_runner.h"
+#include "support/offscreen_adapter.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -99,21 +100,6 @@ std::optional<std::vector<std::uint8_t>> readIndexedPng(const std::string& path)
     return pixels;
 }
 
-// Shows nothing: the expected picture stays in the screen's frame buffer.
-class NoDisplay : public screen::ScreenAdapter {
-public:
-    int open(std::string&) override { return 0; }
-    void present(const screen::FrameBuffer&) override {}
-    void leaveGraphics() override {}
-    int close(const screen::FrameBuffer&, std::string&) override { return 0; }
-    bool keysReturnAtOnce() const override { return true; }
-    bool paced() const override { return false; }
-    screen::InputState pollInput(std::deque<char>&, std::chrono::milliseconds) override
-    {
-        return screen::InputState::Running;
-    }
-};
-
 struct Library {
     screen::GraphicsScreen& screen;
     dos::DosCanvas& canvas;
@@ -136,7 +122,7 @@ protected:
         const auto picture = readIndexedPng(m_dir.file("out.png"));
         ASSERT_TRUE(picture.has_value());
 
-        screen::GraphicsScreen screen(std::make_unique<NoDisplay>());
+        screen::GraphicsScreen screen(std::make_unique<orvex::test::OffscreenAdapter>());
         ASSERT_EQ(screen.initGraph(), 0);
         resetProjectionSettings();
         projectionSettings().maxX = static_cast<std::int16_t>(screen.getMaxX());

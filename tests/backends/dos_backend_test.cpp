@@ -3,7 +3,9 @@
 #include "orvex/dos/dos_canvas.h"
 #include "orvex/project3.h"
 #include "platform/screen/program_stop.h"
+#include "support/offscreen_adapter.h"
 #include "support/temp_dir.h"
+#include "support/vga_projection.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +19,9 @@ namespace {
 
 using namespace orvex;
 
-// Shows nothing and takes no keys; the frame buffer is all there is.
-class Offscreen : public screen::ScreenAdapter {
-public:
-    int open(std::string&) override { return screen::grOk; }
-    void present(const screen::FrameBuffer&) override {}
-    void leaveGraphics() override {}
-    int close(const screen::FrameBuffer&, std::string&) override { return screen::grOk; }
-    bool keysReturnAtOnce() const override { return true; }
-    bool paced() const override { return false; }
-    screen::InputState pollInput(std::deque<char>&, std::chrono::milliseconds) override
-    {
-        return screen::InputState::Running;
-    }
-};
-
 class DosBackend : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetProjectionSettings();
-        projectionSettings().maxX = 639;
-        projectionSettings().maxY = 479;
-        ASSERT_EQ(m_screen.initGraph(), screen::grOk);
-    }
-    void TearDown() override { resetProjectionSettings(); }
+    void SetUp() override { ASSERT_EQ(m_screen.initGraph(), screen::grOk); }
 
     int countColour(int colour) const
     {
@@ -52,7 +32,8 @@ protected:
         return count;
     }
 
-    screen::GraphicsScreen m_screen{std::make_unique<Offscreen>()};
+    test::VgaProjection m_projection;
+    screen::GraphicsScreen m_screen{std::make_unique<orvex::test::OffscreenAdapter>()};
     dos::DosCanvas m_canvas{m_screen};
 };
 

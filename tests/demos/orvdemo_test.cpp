@@ -1,6 +1,7 @@
 // The demo's run against a screen that records what it is asked to do.
 #include "demos/orvdemo/orvdemo.h"
 #include "orvex/project3.h"
+#include "support/vga_projection.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,7 @@ private:
 
 class Orvdemo : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetProjectionSettings();
-        projectionSettings().maxX = 639;
-        projectionSettings().maxY = 479;
-        projectionSettings().maxColor = 15;
-    }
-    void TearDown() override { resetProjectionSettings(); }
+    test::VgaProjection m_projection;
 };
 
 TEST_F(Orvdemo, PaintsTheWholeChoreography)

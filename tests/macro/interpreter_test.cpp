@@ -6,6 +6,7 @@
 #include "orvex/project3.h"
 #include "recording_host.h"
 #include "support/temp_dir.h"
+#include "support/vga_projection.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,9 @@ protected:
         test::writeLineObject(m_dir.file("line.3d2"));
         test::writePairObject(m_dir.file("pair.3ds"));
         test::writeLineObject(m_dir.file("simple.3ds"));  // a simple object under the complex extension
-        resetProjectionSettings();
-        projectionSettings().maxX = 639;
-        projectionSettings().maxY = 479;
-        projectionSettings().maxColor = 15;
     }
-    ~Interpreter() override { resetProjectionSettings(); }
 
+    orvex::test::VgaProjection m_projection;
     orvex::test::TempDir m_dir;
     orvex::test::WorkingDirectory m_cwd;
 };

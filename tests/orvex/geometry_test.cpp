@@ -2,6 +2,8 @@
 #include "orvex/ctm3d.h"
 #include "orvex/project3.h"
 
+#include "support/vga_projection.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,13 +114,7 @@ TEST(Matrix, CombineAppliesTheFirstThenTheSecond)
 
 class Projection : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetProjectionSettings();
-        projectionSettings().maxX = 639;
-        projectionSettings().maxY = 479;
-    }
-    void TearDown() override { resetProjectionSettings(); }
+    test::VgaProjection m_projection;
 };
 
 TEST_F(Projection, OriginLandsOnTheCentreInBothViews)

@@ -3,6 +3,7 @@
 #include "orvex/recording_canvas.h"
 #include "orvex/rt_obj.h"
 #include "support/temp_dir.h"
+#include "support/vga_projection.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +67,7 @@ std::vector<point3d> worldPoints(const obj3d& object)
 
 class Objects : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetProjectionSettings();
-        projectionSettings().maxX = 639;
-        projectionSettings().maxY = 479;
-        projectionSettings().maxColor = 15;
-    }
-    void TearDown() override { resetProjectionSettings(); }
+    test::VgaProjection m_projection;
 
     std::unique_ptr<obj3d> loadSimple(const Bytes& bytes, dos::IoResult expected = dos::kIoOk)
     {
