@@ -7,11 +7,11 @@
 #include "orvex/rt_obj.h"
 #include "platform/screen/graphics_screen.h"
 #include "program_runner.h"
+#include "support/indexed_png.h"
 #include "support/offscreen_adapter.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,22 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrnGolden, ::testing::ValuesIn(caseNames()),
 
 std::optional<std::vector<std::uint8_t>> readIndexedPng(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return std::nullopt;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<std::uint8_t> pixels;
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
-        const auto width = png_get_image_width(png, info);
-        const auto height = png_get_image_height(png, info);
-        png_bytepp rows = png_get_rows(png, info);
-        for (png_uint_32 y = 0; y < height; ++y) pixels.insert(pixels.end(), rows[y], rows[y] + width);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return pixels;
+    orvex::test::IndexedPicture picture = orvex::test::readIndexedPng(path);
+    if (!picture.valid()) return std::nullopt;
+    return std::move(picture.pixels);
 }
 
 struct Library {

@@ -1,7 +1,7 @@
 // The C interface Pascal programs bind to: status codes instead of crashes
 // for missing objects, text and records crossing as plain data, the start-up
 // ending through the installed stop handler, and painting reaching the screen.
-#include "indexed_png.h"
+#include "support/indexed_png.h"
 #include "orvex_pascal.h"
 #include "support/temp_dir.h"
 

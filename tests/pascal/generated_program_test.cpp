@@ -2,7 +2,7 @@
 // ork, compiled with orfpc and run: the final pictures agree pixel for pixel
 // wherever the two readings of the language agree, and differ exactly as the
 // translator's reading says where they do not.
-#include "indexed_png.h"
+#include "support/indexed_png.h"
 #include "pascal_tools.h"
 
 #include <gtest/gtest.h>

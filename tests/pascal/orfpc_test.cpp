@@ -1,6 +1,6 @@
 // orfpc: compiling a program against the units and the library, its
 // messages and exit codes, and our crt and graph winning over Free Pascal's.
-#include "indexed_png.h"
+#include "support/indexed_png.h"
 #include "pascal_tools.h"
 
 #include <gtest/gtest.h>

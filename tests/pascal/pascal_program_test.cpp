@@ -1,7 +1,7 @@
 // Compiled Pascal programs: the demo written in Pascal against the one built
 // into the toolkit, the start-up's failure, graphics closed (the picture
 // written) on every way out of a program, and what the units do at the edges.
-#include "indexed_png.h"
+#include "support/indexed_png.h"
 #include "pascal_tools.h"
 
 #include <gtest/gtest.h>
