@@ -266,8 +266,8 @@ std::optional<std::vector<std::uint8_t>> encodeDesktop(const Desktop& desktop)
     out.u16(static_cast<std::uint16_t>(windows));
     auto editor = desktop.editors.begin();
     for (std::size_t position = 1; position <= windows; ++position) {
-        const bool ok = position == desktop.toolbarReference ? writeToolbar(out, *desktop.toolbar)
-                                                             : writeEditor(out, *editor++);
+        const bool ok =
+            position == desktop.toolbarReference ? writeToolbar(out, *desktop.toolbar) : writeEditor(out, *editor++);
         if (!ok) return std::nullopt;
     }
     out.u16(desktop.toolbarReference);

@@ -8,9 +8,12 @@ namespace orvex::ide {
 int placementItem(ToolbarOrientation orientation)
 {
     switch (orientation) {
-    case ToolbarOrientation::Horizontal: return 810;
-    case ToolbarOrientation::RightVertical: return 811;
-    case ToolbarOrientation::LeftVertical: return 812;
+    case ToolbarOrientation::Horizontal:
+        return 810;
+    case ToolbarOrientation::RightVertical:
+        return 811;
+    case ToolbarOrientation::LeftVertical:
+        return 812;
     }
     return 810;
 }
@@ -36,12 +39,18 @@ ToolbarDescription ideToolbarDescription() { return {std::string("Toolbar_1"), 7
 std::string_view desktopMessage(DesktopStatus status)
 {
     switch (status) {
-    case DesktopStatus::Ok: return {};
-    case DesktopStatus::CannotWrite: return "Unable to write desktop file.";
-    case DesktopStatus::CannotOpen: return "Unable to open desktop file.";
-    case DesktopStatus::Invalid: return "Invalid or corrupted desktop file.";
-    case DesktopStatus::ReadError: return "Error reading desktop file.";
-    case DesktopStatus::OutOfMemory: return "Not enough memory to open file.";
+    case DesktopStatus::Ok:
+        return {};
+    case DesktopStatus::CannotWrite:
+        return "Unable to write desktop file.";
+    case DesktopStatus::CannotOpen:
+        return "Unable to open desktop file.";
+    case DesktopStatus::Invalid:
+        return "Invalid or corrupted desktop file.";
+    case DesktopStatus::ReadError:
+        return "Error reading desktop file.";
+    case DesktopStatus::OutOfMemory:
+        return "Not enough memory to open file.";
     }
     return {};
 }

@@ -19,7 +19,8 @@ inline constexpr std::string_view kDesktopFileName = "OrmiMDI.DSK";
 /// A reader compares it as a zero-terminated text: bytes 1 to 22 and the
 /// terminating zero in byte 23 count, byte 24 is padding and is not compared.
 inline constexpr std::array<std::uint8_t, 24> kDesktopSignature = {
-    'O', 'r', 'm', 'i', 'M', 'D', 'I', '.', ' ', 'D', 'e', 's', 'k', 't', 'o', 'p', ' ', 'f', 'i', 'l', 'e', 0x1A, 0x00, 0x00,
+    'O', 'r', 'm', 'i', 'M', 'D', 'I', '.', ' ', 'D',  'e',  's',
+    'k', 't', 'o', 'p', ' ', 'f', 'i', 'l', 'e', 0x1A, 0x00, 0x00,
 };
 
 /// Kind codes that precede every stored window.
