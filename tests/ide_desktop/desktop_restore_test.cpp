@@ -279,6 +279,12 @@ TEST_F(DesktopCommands, MissingOrShortFileChangesNothing)
     EXPECT_EQ(restore(), DesktopStatus::CannotOpen);
     EXPECT_EQ(frame.log, expectedLog) << "not even the changed editor is asked";
 
+    std::filesystem::create_directory(file());
+    frame.log.clear();
+    EXPECT_EQ(restore(), DesktopStatus::CannotOpen) << "a folder in the file's place";
+    EXPECT_EQ(frame.log, expectedLog);
+    std::filesystem::remove(file());
+
     writeExample();
     auto bytes = readBytes(file());
     bytes.resize(23);
