@@ -199,8 +199,8 @@ void drawFileIcon(Sketch& sketch, const Workshop& shop)
     sketch.polyline({{5, 1}, {20, 1}, {26, 7}, {26, 30}, {5, 30}, {5, 1}}, kBlack);
     sketch.polyline({{20, 1}, {20, 7}, {26, 7}}, kBlack);
     for (int y = 24; y <= 27; y += 3) sketch.line({8, y}, {23, y}, kGrey);
-    std::unique_ptr<obj3d> cube = turnedCube(shop, 210, 25);
-    sketch.drawObject(*cube, {15, 13, 32}, kBlue);
+    std::unique_ptr<obj3d> cube = turnedCube(shop, 190, 15);
+    sketch.drawObject(*cube, {15, 12, 32}, kBlue);
 }
 
 void drawAnimationIcon(Sketch& sketch, const Workshop& shop)
@@ -213,15 +213,15 @@ void drawAnimationIcon(Sketch& sketch, const Workshop& shop)
 
 void drawDemoIcon(Sketch& sketch, const Workshop& shop)
 {
-    std::unique_ptr<obj3d> box = turnedCube(shop, 200, 35);
-    shadedCube(sketch, *box, {21, 21, 32}, kCyan, kTeal, kNavy, kBlack);
-    std::unique_ptr<obj3d> pyramid = shop.open(pyramidShape(230));
+    std::unique_ptr<obj3d> box = turnedCube(shop, 190, 35);
+    shadedCube(sketch, *box, {22, 15, 32}, kCyan, kTeal, kNavy, kBlack);
+    std::unique_ptr<obj3d> pyramid = shop.open(pyramidShape(150));
     pyramid->rotate(axis3d::z, 15);
-    pyramid->scale(axis3d::z, 1.5);
-    const std::vector<Pixel> p = sketch.drawObject(*pyramid, {11, 12, 32}, kBlack);
+    pyramid->scale(axis3d::z, 2.2);
+    const std::vector<Pixel> p = sketch.drawObject(*pyramid, {11, 15, 32}, kBlack);
     // Base corners 1-4, apex 5: fill the two faces towards the viewer.
-    sketch.fillPolygon({p[1], p[2], p[4]}, kRed);
-    sketch.fillPolygon({p[2], p[3], p[4]}, kMaroon);
+    sketch.fillPolygon({p[1], p[2], p[4]}, kMaroon);
+    sketch.fillPolygon({p[2], p[3], p[4]}, kRed);
     sketch.polyline({p[1], p[2], p[3], p[4], p[1]}, kBlack);
     sketch.line(p[2], p[4], kBlack);
 }
@@ -249,11 +249,11 @@ void drawAboutButton(Sketch& sketch, const Workshop& shop, ButtonState state)
     sketch.fillRect(0, 0, width, height, kSilver);
     sketch.bevel(0, 0, width, height, state == ButtonState::Pressed);
     const int shift = state == ButtonState::Pressed ? 1 : 0;
-    std::unique_ptr<obj3d> cube = turnedCube(shop, 300);
-    shadedCube(sketch, *cube, {width / 2 + shift, 30 + shift, 60}, kCyan, kBlue, kNavy, kBlack);
-    const double cell = 2.6;
+    std::unique_ptr<obj3d> cube = turnedCube(shop, 250);
+    shadedCube(sketch, *cube, {width / 2 + shift, 27 + shift, 60}, kCyan, kBlue, kNavy, kBlack);
+    const double cell = 2.4;
     const int left = static_cast<int>((width - Sketch::textWidth("Ormi", cell)) / 2) + shift;
-    sketch.text("Ormi", {left, 56 + shift}, cell, kNavy, 2);
+    sketch.text("Ormi", {left, 54 + shift}, cell, kNavy, 2);
     if (state == ButtonState::Focused) sketch.dottedFrame(4, 4, width - 8, height - 8, kBlack);
 }
 
@@ -339,18 +339,18 @@ void drawPaintTool(Sketch& sketch, const Workshop& shop)
 
 void drawScaleTool(Sketch& sketch, const Workshop& shop)
 {
-    std::unique_ptr<obj3d> small = turnedCube(shop, 130, 25);
-    sketch.drawObject(*small, {7, 24, 32}, kNavy);
-    std::unique_ptr<obj3d> large = turnedCube(shop, 260, 25);
-    sketch.drawObject(*large, {20, 13, 32}, kBlue);
-    sketch.line({6, 26}, {13, 19}, kRed);
-    arrowHead(sketch, {14, 18}, -45, 4, kRed);
+    std::unique_ptr<obj3d> small = turnedCube(shop, 120);
+    shadedCube(sketch, *small, {7, 24, 32}, kCyan, kBlue, kNavy, kBlack);
+    std::unique_ptr<obj3d> large = turnedCube(shop, 240);
+    shadedCube(sketch, *large, {20, 12, 32}, kCyan, kBlue, kNavy, kBlack);
+    sketch.line({11, 22}, {15, 18}, kRed);
+    arrowHead(sketch, {16, 17}, -45, 4, kRed);
 }
 
 void drawRotateTool(Sketch& sketch, const Workshop& shop)
 {
-    std::unique_ptr<obj3d> cube = turnedCube(shop, 220, 25);
-    sketch.drawObject(*cube, {16, 16, 32}, kNavy);
+    std::unique_ptr<obj3d> cube = turnedCube(shop, 210);
+    shadedCube(sketch, *cube, {16, 15, 32}, kCyan, kBlue, kNavy, kBlack);
     std::vector<Pixel> arc;
     for (int degrees = 200; degrees <= 500; degrees += 10) {
         const double angle = degrees * kPi / 180.0;
@@ -363,8 +363,8 @@ void drawRotateTool(Sketch& sketch, const Workshop& shop)
 
 void drawMoveTool(Sketch& sketch, const Workshop& shop)
 {
-    std::unique_ptr<obj3d> cube = turnedCube(shop, 240, 25);
-    sketch.drawObject(*cube, {10, 14, 32}, kNavy);
+    std::unique_ptr<obj3d> cube = turnedCube(shop, 230);
+    shadedCube(sketch, *cube, {10, 13, 32}, kCyan, kBlue, kNavy, kBlack);
     sketch.thickLine({14, 22}, {27, 22}, kRed, 2);
     arrowHead(sketch, {30, 22}, 0, 6, kRed);
 }
