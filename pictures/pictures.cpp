@@ -96,7 +96,8 @@ void shadedCube(Sketch& sketch, obj3d& cube, const View& view, Rgb top, Rgb left
     sketch.fillPolygon(sides[0], firstIsLeft ? left : right);
     sketch.fillPolygon(sides[1], firstIsLeft ? right : left);
     // Only the edges of the faces in view: the hidden ones stay hidden.
-    for (const std::vector<Pixel>* outline : std::initializer_list<const std::vector<Pixel>*>{&topFace, &sides[0], &sides[1]}) {
+    for (const std::vector<Pixel>* outline :
+         std::initializer_list<const std::vector<Pixel>*>{&topFace, &sides[0], &sides[1]}) {
         std::vector<Pixel> closed = *outline;
         closed.push_back(closed.front());
         sketch.polyline(closed, edges);
@@ -125,8 +126,9 @@ void drawBackground(Sketch& sketch, const Workshop& shop)
     // A pale sky fading to the horizon.
     for (int y = 0; y < height; ++y) {
         const int shade = 226 + 18 * y / height;
-        sketch.fillRect(0, y, width, 1, {static_cast<std::uint8_t>(shade), static_cast<std::uint8_t>(shade + 4),
-                                          static_cast<std::uint8_t>(std::min(shade + 12, 255))});
+        sketch.fillRect(0, y, width, 1,
+                        {static_cast<std::uint8_t>(shade), static_cast<std::uint8_t>(shade + 4),
+                         static_cast<std::uint8_t>(std::min(shade + 12, 255))});
     }
     const View view{width / 2, height / 2, width, true, 1, 1.0};
     std::unique_ptr<obj3d> floor = shop.open(gridShape(600, 16));
@@ -145,10 +147,8 @@ void drawBackground(Sketch& sketch, const Workshop& shop)
     const Rgb sea{120, 170, 172};
     const Rgb rose{190, 150, 160};
     const std::vector<Placed> scene = {
-        {cubeShape(80), {-300, -140, -60}, 25, slate},
-        {pyramidShape(95), {-110, -125, -280}, 10, rose},
-        {cylinderShape(55, 75, 12), {60, -145, -140}, 0, rose},
-        {globeShape(100, 12, 5), {250, -120, -50}, 0, sea},
+        {cubeShape(80), {-300, -140, -60}, 25, slate},          {pyramidShape(95), {-110, -125, -280}, 10, rose},
+        {cylinderShape(55, 75, 12), {60, -145, -140}, 0, rose}, {globeShape(100, 12, 5), {250, -120, -50}, 0, sea},
         {octahedronShape(80), {380, -140, -330}, 30, slate},
     };
     for (const Placed& placed : scene) {
@@ -230,8 +230,8 @@ void drawCursor(Sketch& sketch, const Workshop&)
 {
     const int x = kCursorHotSpot.x;
     const int y = kCursorHotSpot.y;
-    const std::vector<Pixel> arrow{{x, y},           {x, y + 18},      {x + 4, y + 14}, {x + 8, y + 21},
-                                   {x + 11, y + 20}, {x + 7, y + 13},  {x + 13, y + 13}};
+    const std::vector<Pixel> arrow{{x, y},           {x, y + 18},     {x + 4, y + 14}, {x + 8, y + 21},
+                                   {x + 11, y + 20}, {x + 7, y + 13}, {x + 13, y + 13}};
     sketch.fillPolygon(arrow, kWhite);
     std::vector<Pixel> outline = arrow;
     outline.push_back(arrow.front());
@@ -259,10 +259,7 @@ void drawAboutButton(Sketch& sketch, const Workshop& shop, ButtonState state)
 
 // ---- toolbar buttons, 20 x 20 on button grey -------------------------------------
 
-void drawHelp(Sketch& sketch, const Workshop&)
-{
-    sketch.text("?", {5, 3}, 2.2, kNavy, 2);
-}
+void drawHelp(Sketch& sketch, const Workshop&) { sketch.text("?", {5, 3}, 2.2, kNavy, 2); }
 
 void drawOpen(Sketch& sketch, const Workshop&)
 {
