@@ -32,11 +32,12 @@ std::string refusal(const char* variable, const char* value, const std::string& 
 
 RunSettings parseRunSettings(const char* screen, const char* paints, const char* seed)
 {
-    std::string error;
-    const std::optional<screen::ScreenSetting> setting = screen::parseScreenSetting(screen, error);
-    if (!setting) return SettingError{error};
-    if (setting->kind == screen::AdapterKind::Window) return WindowRun{};
-    if (setting->kind != screen::AdapterKind::PngFile) {
+    // The DOS programs' "none" means no graphics hardware; a window program
+    // has no use for it, so it is refused with every other unknown value.
+    std::string ignored;
+    const std::optional<screen::ScreenSetting> setting = screen::parseScreenSetting(screen, ignored);
+    if (setting && setting->kind == screen::AdapterKind::Window) return WindowRun{};
+    if (!setting || setting->kind != screen::AdapterKind::PngFile) {
         return SettingError{refusal(screen::kScreenVariable, screen, "png:FILE, or leave it unset for a window")};
     }
     OffscreenRun run;

@@ -132,7 +132,7 @@ TEST_F(OrvdemwProgram, RefusesWhatItCannotDo)
         {"no window yet", std::nullopt, std::nullopt, std::nullopt,
          "orvdemw: the window is not available yet; set ORVEX_SCREEN=png:FILE to paint into a picture\n"},
         {"no picture named", "png:", std::nullopt, std::nullopt,
-         "ORVEX_SCREEN=png: is not understood; leave it unset for a window, or set it to png:FILE or none\n"},
+         "ORVEX_SCREEN=png: is not understood; set it to png:FILE, or leave it unset for a window\n"},
         {"no screen at all", "none", std::nullopt, std::nullopt,
          "ORVEX_SCREEN=none is not understood; set it to png:FILE, or leave it unset for a window\n"},
         {"no paints", "png:x.png", "0", std::nullopt,
