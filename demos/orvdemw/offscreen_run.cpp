@@ -1,8 +1,8 @@
 // Reading orvdemw's settings and painting without a window.
 #include "offscreen_run.h"
 
-#include "rgb_png.h"
 #include "platform/screen/screen_setting.h"
+#include "rgb_png.h"
 
 #include <charconv>
 #include <cstdlib>

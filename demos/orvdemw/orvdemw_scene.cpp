@@ -119,8 +119,8 @@ void OrvdemwScene::paint(PaintDevice& device, const WindowFacts& facts)
         for (std::size_t i = 0; i < m_objects.size(); ++i) {
             const Motion& motion = kMotions[i];
             const int sign = m_outward ? motion.sign : -motion.sign;
-            const gdi::Rgb colour = colours[static_cast<std::size_t>(m_outward ? motion.outwardColour
-                                                                                 : motion.inwardColour)];
+            const gdi::Rgb colour =
+                colours[static_cast<std::size_t>(m_outward ? motion.outwardColour : motion.inwardColour)];
             device.selectPen(previousPen);
             device.deletePen(currentPen);
             currentPen = device.createPen(colour);
@@ -136,8 +136,7 @@ void OrvdemwScene::paint(PaintDevice& device, const WindowFacts& facts)
     device.deletePen(currentPen);
 }
 
-gdi::RgbImage renderPaints(OrvdemwScene& scene, int clientWidth, int clientHeight, const WindowFacts& facts,
-                           int paints)
+gdi::RgbImage renderPaints(OrvdemwScene& scene, int clientWidth, int clientHeight, const WindowFacts& facts, int paints)
 {
     gdi::RgbImage image(clientWidth, clientHeight);
     gdi::DeviceContext dc(image);

@@ -233,9 +233,7 @@ TEST_F(OrvdemwScenePaint, StepsAreDrawnOnlyBeforeAnOutwardPaint)
 TEST_F(OrvdemwScenePaint, TurnsAndSlidesFollowTheTable)
 {
     ScriptedRandom random;
-    const auto scriptColours = [&] {
-        random.add({10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42});
-    };
+    const auto scriptColours = [&] { random.add({10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42}); };
     const gdi::Rgb c[] = {{10, 11, 12}, {20, 21, 22}, {30, 31, 32}, {40, 41, 42}};
     constexpr int kBoxStep = 7;
     constexpr int kPyramidStep = 3;
