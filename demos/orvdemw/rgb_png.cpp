@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace orvex::demos {
@@ -96,18 +97,48 @@ bool writeToFile(std::FILE* file, const gdi::RgbImage& image, std::string& error
     return true;
 }
 
+// A device or pipe is written in place: a rename would put a plain file
+// where it stood.
+bool writeInPlace(const std::string& path, const gdi::RgbImage& image, std::string& error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string reason;
+    bool written = writeToFile(file, image, reason);
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        reason = std::strerror(errno);
+    }
+    if (!written) error = "cannot write " + path + ": " + reason;
+    return written;
+}
+
 }  // namespace
 
-bool writeRgbPng(const std::string& path, const gdi::RgbImage& image, std::string& error)
+bool writeRgbPng(const std::string& requested, const gdi::RgbImage& image, std::string& error)
 {
     if (image.width() == 0 || image.height() == 0) {
         error = "the picture is empty";
         return false;
     }
+    // Through a symbolic link the file it names is replaced, not the link.
+    std::error_code failure;
+    std::string path = requested;
+    if (std::filesystem::is_symlink(requested, failure)) {
+        const std::filesystem::path target = std::filesystem::weakly_canonical(requested, failure);
+        if (!failure) path = target.string();
+    }
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return writeInPlace(path, image, error);
+    }
     std::string temporary = path + ".XXXXXX";
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
+        error = "cannot create " + requested + ": " + std::strerror(errno);
         return false;
     }
     // A temporary file is private; the picture gets the usual permissions.
@@ -116,7 +147,7 @@ bool writeRgbPng(const std::string& path, const gdi::RgbImage& image, std::strin
     ::fchmod(descriptor, 0666 & ~mask);
     std::FILE* file = ::fdopen(descriptor, "wb");
     if (file == nullptr) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
+        error = "cannot create " + requested + ": " + std::strerror(errno);
         ::close(descriptor);
         std::remove(temporary.c_str());
         return false;
@@ -132,7 +163,7 @@ bool writeRgbPng(const std::string& path, const gdi::RgbImage& image, std::strin
         reason = std::strerror(errno);
     }
     if (!written) {
-        error = "cannot write " + path + ": " + reason;
+        error = "cannot write " + requested + ": " + reason;
         std::remove(temporary.c_str());
     }
     return written;

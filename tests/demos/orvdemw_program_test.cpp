@@ -106,6 +106,16 @@ TEST_F(OrvdemwProgram, ReplacesAnExistingPictureWhole)
     EXPECT_EQ(names, (std::vector<std::string>{"BOX.3d2", "old.png", "pyr.3D2"})) << "no temporary file stays";
 }
 
+TEST_F(OrvdemwProgram, APictureBehindALinkReplacesTheFileLinkedTo)
+{
+    std::filesystem::create_directory(m_dir.file("pictures"));
+    orvex::test::writeBytes(m_dir.file("pictures/real.png"), {'o', 'l', 'd'});
+    std::filesystem::create_symlink("pictures/real.png", m_dir.file("link.png"));
+    EXPECT_EQ(run("png:link.png", std::nullopt, "5").exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir.file("link.png")));
+    EXPECT_TRUE(readRgbPng(m_dir.file("pictures/real.png")));
+}
+
 TEST_F(OrvdemwProgram, AMissingObjectEndsTheRunWithTheLoadError)
 {
     for (const char* name : {"BOX.3d2", "pyr.3D2"}) {
