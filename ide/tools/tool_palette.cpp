@@ -84,7 +84,23 @@ PalettePlacement placePalette(QPoint topRight, int columns, int rows, bool flipp
     return placement;
 }
 
+namespace {
+
+std::vector<QImage> resourcePictures(const QString& prefix, int count)
+{
+    std::vector<QImage> pictures;
+    for (int i = 1; i <= count; ++i) pictures.emplace_back(QStringLiteral(":/pictures/%1%2.png").arg(prefix).arg(i));
+    return pictures;
+}
+
+}  // namespace
+
 ToolPalette::ToolPalette(QWidget* editor, int columns, int rows, const QString& prefix)
+    : ToolPalette(editor, resourcePictures(prefix, columns * rows), columns, rows)
+{
+}
+
+ToolPalette::ToolPalette(QWidget* editor, const std::vector<QImage>& pictures, int columns, int rows)
     : QWidget(editor, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_editor(editor),
       m_columns(columns), m_rows(rows), m_group(new QButtonGroup(this))
 {
@@ -97,8 +113,8 @@ ToolPalette::ToolPalette(QWidget* editor, int columns, int rows, const QString& 
 
     m_group->setExclusive(true);
     for (int i = 1; i <= columns * rows; ++i) {
-        const QImage picture(QStringLiteral(":/pictures/%1%2.png").arg(prefix).arg(i));
-        auto* button = new PaletteButton(picture, this);
+        const std::size_t index = static_cast<std::size_t>(i - 1);
+        auto* button = new PaletteButton(index < pictures.size() ? pictures[index] : QImage(), this);
         m_group->addButton(button, kPaletteFirstButtonId - 1 + i);
         m_buttons.push_back(button);
     }

@@ -3,6 +3,7 @@
 // paint, scale, rotate and move messages.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -46,6 +47,8 @@ public:
     /// button its frame only. The palette is the editor's child object and
     /// dies with it.
     ToolPalette(QWidget* editor, int columns = 2, int rows = 2, const QString& prefix = QStringLiteral("TB_TOOL"));
+    /// A palette whose button pictures come from the caller, button 1 first.
+    ToolPalette(QWidget* editor, const std::vector<QImage>& pictures, int columns = 2, int rows = 2);
 
     void setMessageSink(MessageSink sink) { m_sink = std::move(sink); }
 

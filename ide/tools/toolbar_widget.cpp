@@ -110,8 +110,13 @@ ToolbarModel::PictureSizes sizesOf(const ToolbarPictures& pictures)
 }  // namespace
 
 ToolbarWidget::ToolbarWidget(QWidget* frame, ToolbarName name, ToolbarOrientation orientation)
-    : ToolbarWidget(frame, ToolbarModel(name, orientation, sizesOf(loadToolbarPictures(name))),
-                    loadToolbarPictures(name))
+    : ToolbarWidget(frame, name, orientation, loadToolbarPictures(name))
+{
+}
+
+ToolbarWidget::ToolbarWidget(QWidget* frame, ToolbarName name, ToolbarOrientation orientation,
+                             ToolbarPictures pictures)
+    : ToolbarWidget(frame, ToolbarModel(std::move(name), orientation, sizesOf(pictures)), std::move(pictures))
 {
 }
 

@@ -34,6 +34,9 @@ public:
     using CommandSink = std::function<void(int commandId)>;
 
     ToolbarWidget(QWidget* frame, ToolbarName name, ToolbarOrientation orientation);
+    /// A toolbar whose button pictures come from the caller rather than the
+    /// program's resources.
+    ToolbarWidget(QWidget* frame, ToolbarName name, ToolbarOrientation orientation, ToolbarPictures pictures);
     /// A toolbar read from its stored state; nothing when the state is damaged
     /// or its description is missing (the desktop load then fails).
     static std::unique_ptr<ToolbarWidget> fromState(QWidget* frame, std::span<const unsigned char> bytes,
