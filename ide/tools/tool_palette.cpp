@@ -143,7 +143,16 @@ bool ToolPalette::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ParentChange:
-        if (watched == m_editor) watchEditorChain();
+        // The editor or one of its windows went into another window, as an
+        // editor does when the MDI area wraps it: watch the new chain.
+        // Filters are not changed while this one runs.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                watchEditorChain();
+                place();
+            },
+            Qt::QueuedConnection);
         break;
     case QEvent::Move:
     case QEvent::Resize:

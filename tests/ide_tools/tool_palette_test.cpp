@@ -76,6 +76,26 @@ TEST(ToolPalette, FollowsItsEditor)
     EXPECT_EQ(s.palette->geometry().right() + 1, s.editor->mapToGlobal(QPoint(s.editor->width(), 0)).x());
 }
 
+TEST(ToolPalette, FollowsAnEditorWhoseWindowIsPutIntoTheFrameLater)
+{
+    QWidget frame;
+    frame.setGeometry(100, 100, 700, 500);
+    // As an MDI area puts an editor's window into its frame after both are made.
+    auto* wrapper = new QWidget;
+    wrapper->resize(400, 300);
+    auto* editor = new QWidget(wrapper);
+    editor->setGeometry(10, 20, 300, 200);
+    auto* palette = new ToolPalette(editor);
+    wrapper->setParent(&frame);
+    wrapper->move(30, 30);
+    frame.show();
+    QApplication::processEvents();
+    frame.move(150, 120);
+    QApplication::processEvents();
+    const QPoint corner = editor->mapToGlobal(QPoint(editor->width(), 0));
+    EXPECT_EQ(palette->geometry(), placePalette(corner, 2, 2, false).client);
+}
+
 TEST(ToolPalette, ShownOnlyWhileItsEditorIsActive)
 {
     EditorStandIn a;
