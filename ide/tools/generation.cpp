@@ -23,10 +23,7 @@ using translator::Flavour;
 constexpr const char* kMessageCaption = "Ormi Message";
 constexpr const char* kErrorCaption = "Ormi Error";
 
-GenerationOutcome failure(std::string text, int line = 0)
-{
-    return {false, kErrorCaption, std::move(text), {}, line};
-}
+GenerationOutcome failure(std::string text, int line = 0) { return {false, kErrorCaption, std::move(text), {}, line}; }
 
 std::string cannotWrite(int error)
 {
@@ -89,9 +86,8 @@ GenerationOutcome generateProgramFile(const GenerationRequest& request)
     done.succeeded = true;
     done.boxCaption = kMessageCaption;
     done.boxText = windows ? "Ork Windows Generation Success" : "Ork Dos Generation Success";
-    done.statusText =
-        std::string(windows ? "Generation (Win) Completed For " : "Generation (Dos) Completed For ") +
-        kGeneratedProgramName;
+    done.statusText = std::string(windows ? "Generation (Win) Completed For " : "Generation (Dos) Completed For ") +
+                      kGeneratedProgramName;
     return done;
 }
 

@@ -101,8 +101,8 @@ ToolPalette::ToolPalette(QWidget* editor, int columns, int rows, const QString& 
 }
 
 ToolPalette::ToolPalette(QWidget* editor, const std::vector<QImage>& pictures, int columns, int rows)
-    : QWidget(editor, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_editor(editor),
-      m_columns(columns), m_rows(rows), m_group(new QButtonGroup(this))
+    : QWidget(editor, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_editor(editor), m_columns(columns),
+      m_rows(rows), m_group(new QButtonGroup(this))
 {
     setWindowTitle(QStringLiteral("Tools"));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -19,7 +19,8 @@ std::uint16_t wordAt(std::span<const unsigned char> bytes, std::size_t offset)
 
 bool sameNameIgnoringCase(const std::string& a, const std::string& b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return std::ranges::equal(a, b,
+                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 }  // namespace

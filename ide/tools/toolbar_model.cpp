@@ -147,8 +147,8 @@ ToolbarLayout ToolbarModel::layout(LayoutMode mode, ToolRect freeRect)
         freeRect.top = std::max(freeRect.top, m_window.bottom);
     } else {
         const int thickness = old.width();
-        const int x = m_orientation == ToolbarOrientation::LeftVertical ? freeRect.left
-                                                                         : freeRect.right - thickness + 2;
+        const int x =
+            m_orientation == ToolbarOrientation::LeftVertical ? freeRect.left : freeRect.right - thickness + 2;
         const ToolRect along{x - 1, freeRect.top - 1, x - 1 + thickness, freeRect.bottom};
         if (place && old.bottom != freeRect.bottom) {
             m_window = windowAt(along.left, along.top, along.width(), along.height() + 1);

@@ -114,8 +114,7 @@ ToolbarWidget::ToolbarWidget(QWidget* frame, ToolbarName name, ToolbarOrientatio
 {
 }
 
-ToolbarWidget::ToolbarWidget(QWidget* frame, ToolbarName name, ToolbarOrientation orientation,
-                             ToolbarPictures pictures)
+ToolbarWidget::ToolbarWidget(QWidget* frame, ToolbarName name, ToolbarOrientation orientation, ToolbarPictures pictures)
     : ToolbarWidget(frame, ToolbarModel(std::move(name), orientation, sizesOf(pictures)), std::move(pictures))
 {
 }

@@ -126,7 +126,8 @@ TEST(Generation, SuccessTexts)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.box);
         test::TempDir folder;
-        const GenerationOutcome outcome = generateProgramFile(requestFor({"E1 lcube", "rX 5 P"}, "", c.flavour, folder.path()));
+        const GenerationOutcome outcome =
+            generateProgramFile(requestFor({"E1 lcube", "rX 5 P"}, "", c.flavour, folder.path()));
         EXPECT_TRUE(outcome.succeeded);
         EXPECT_EQ(outcome.boxCaption, "Ormi Message");
         EXPECT_EQ(outcome.boxText, c.box);
@@ -176,7 +177,8 @@ TEST(Generation, ScriptErrorsKeepThePreviousProgram)
         test::TempDir folder;
         const std::string previous = "program Previous;\n";
         test::writeBytes(folder.file(kGeneratedProgramName), {previous.begin(), previous.end()});
-        const GenerationOutcome outcome = generateProgramFile(requestFor(c.lines, "s.m3d", Flavour::Dos, folder.path()));
+        const GenerationOutcome outcome =
+            generateProgramFile(requestFor(c.lines, "s.m3d", Flavour::Dos, folder.path()));
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_EQ(outcome.boxCaption, "Ormi Error");
         EXPECT_NE(outcome.boxText.find(c.problem), std::string::npos) << outcome.boxText;
@@ -205,7 +207,8 @@ TEST(Generation, UnwritableOutputKeepsThePreviousProgram)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        const GenerationOutcome outcome = generateProgramFile(requestFor({"E1 lcube"}, "s.m3d", Flavour::Dos, c.folder));
+        const GenerationOutcome outcome =
+            generateProgramFile(requestFor({"E1 lcube"}, "s.m3d", Flavour::Dos, c.folder));
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_EQ(outcome.boxCaption, "Ormi Error");
         EXPECT_EQ(outcome.boxText.rfind("Ork error - Can not write OrProg.pas", 0), 0u) << outcome.boxText;
@@ -222,7 +225,8 @@ TEST(Generation, ReadOnlyFolderKeepsThePreviousProgram)
     const std::string previous = "program Previous;\n";
     test::writeBytes(folder.file(kGeneratedProgramName), {previous.begin(), previous.end()});
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const GenerationOutcome outcome = generateProgramFile(requestFor({"E1 lcube"}, "s.m3d", Flavour::Dos, folder.path()));
+    const GenerationOutcome outcome =
+        generateProgramFile(requestFor({"E1 lcube"}, "s.m3d", Flavour::Dos, folder.path()));
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(readText(folder.path() / kGeneratedProgramName), previous);

@@ -72,7 +72,8 @@ TEST(InsertionDialog, OkKeepsTheChoiceForTheNextOpening)
     EXPECT_TRUE(again.axisButton(InsertionDialog::kZAxisId)->isChecked());
     EXPECT_FALSE(again.axisButton(InsertionDialog::kXAxisId)->isChecked());
     EXPECT_EQ(again.valueField()->text(), QStringLiteral("5"));
-    EXPECT_EQ(insertionText(InsertionKind::Scale, records.scale), QStringLiteral(" sx1.0 ")) << "other records untouched";
+    EXPECT_EQ(insertionText(InsertionKind::Scale, records.scale), QStringLiteral(" sx1.0 "))
+        << "other records untouched";
 }
 
 TEST(InsertionDialog, CancelKeepsTheRecord)

@@ -55,7 +55,8 @@ TEST(StatusLine, TextWithItsBackgroundAndTheLineAfterIt)
     EXPECT_EQ(image.pixel(1 + 4, 1 + 2), kStrip);
     bool inked = false;
     for (int x = 6; x < 6 + width && !inked; ++x) {
-        for (int y = 3; y < 19 && !inked; ++y) inked = image.pixel(x, y) != kTextBackground && image.pixel(x, y) != kStrip;
+        for (int y = 3; y < 19 && !inked; ++y)
+            inked = image.pixel(x, y) != kTextBackground && image.pixel(x, y) != kStrip;
     }
     EXPECT_TRUE(inked) << "some characters drawn";
 

@@ -44,8 +44,8 @@ TEST(ToolbarDescription, IdeToolbarEntries)
     const auto entries = parseToolbarDescription(toolbarDescriptionResource(std::string("Toolbar_1")));
     ASSERT_TRUE(entries.has_value());
     const std::vector<std::pair<int, int>> expected = {
-        {501, kHelp}, {0, 8}, {502, kOpen}, {503, kSave}, {0, 8},
-        {504, kCut},  {505, kCopy}, {506, kPaste}, {0, 8}, {510, kAnimate},
+        {501, kHelp}, {0, 8},       {502, kOpen},  {503, kSave}, {0, 8},
+        {504, kCut},  {505, kCopy}, {506, kPaste}, {0, 8},       {510, kAnimate},
     };
     ASSERT_EQ(entries->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -131,11 +131,15 @@ TEST(ToolbarModel, LayoutInTheThreePlacements)
         ToolRect window;
         ToolRect freeRect;
     } kCases[] = {
-        {"horizontal: over the top, one pixel beyond three sides", ToolbarOrientation::Horizontal,
-         {-1, -1, 640 + 1, -1 + 32}, {0, 31, 640, 400}},
+        {"horizontal: over the top, one pixel beyond three sides",
+         ToolbarOrientation::Horizontal,
+         {-1, -1, 640 + 1, -1 + 32},
+         {0, 31, 640, 400}},
         {"left: down the left edge", ToolbarOrientation::LeftVertical, {-1, -1, -1 + 32, 400 + 1}, {31, 0, 640, 400}},
-        {"right: down the right edge, client ending where it begins", ToolbarOrientation::RightVertical,
-         {640 - 32 + 1, -1, 640 + 1, 400 + 1}, {0, 0, 640 - 32 + 1, 400}},
+        {"right: down the right edge, client ending where it begins",
+         ToolbarOrientation::RightVertical,
+         {640 - 32 + 1, -1, 640 + 1, 400 + 1},
+         {0, 0, 640 - 32 + 1, 400}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -265,10 +269,10 @@ TEST(ToolbarModel, StoredStateBytes)
     model.enableTool(kSave, false);
     model.enableTool(kAnimate, false);
     const std::vector<unsigned char> expected = {
-        2, 0,                                           // orientation
-        1, 0,                                           // named by a text
+        2, 0,                                               // orientation
+        1, 0,                                               // named by a text
         9, 0, 'T', 'o', 'o', 'l', 'b', 'a', 'r', '_', '1',  // counted name
-        1, 1, 0, 1, 1, 1, 0,                            // help, open, save .. animate
+        1, 1, 0,   1,   1,   1,   0,                        // help, open, save .. animate
     };
     EXPECT_EQ(model.storeState(), expected);
 }

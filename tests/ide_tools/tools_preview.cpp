@@ -53,13 +53,12 @@ int main(int argc, char** argv)
     frame.setWindowTitle("Ormi - M3D Translator");
     frame.setGeometry(20, 20, 640, 400);
     const ToolbarPictures pictures = {
-        {501, letterPicture(20, Qt::darkBlue, '?')},  {502, letterPicture(20, Qt::darkGreen, 'O')},
-        {503, letterPicture(20, Qt::darkRed, 'S')},   {504, letterPicture(20, Qt::darkMagenta, 'X')},
-        {505, letterPicture(20, Qt::darkCyan, 'C')},  {506, letterPicture(20, Qt::darkYellow, 'P')},
+        {501, letterPicture(20, Qt::darkBlue, '?')}, {502, letterPicture(20, Qt::darkGreen, 'O')},
+        {503, letterPicture(20, Qt::darkRed, 'S')},  {504, letterPicture(20, Qt::darkMagenta, 'X')},
+        {505, letterPicture(20, Qt::darkCyan, 'C')}, {506, letterPicture(20, Qt::darkYellow, 'P')},
         {510, letterPicture(20, Qt::black, 'A')},
     };
-    auto* toolbar = new ToolbarWidget(&frame, std::string(kIdeToolbarName),
-                                      orientationOf(args.value(1)), pictures);
+    auto* toolbar = new ToolbarWidget(&frame, std::string(kIdeToolbarName), orientationOf(args.value(1)), pictures);
     auto* mdi = new QMdiArea(&frame);
     auto* status = new StatusLine(&frame);
     // As at start-up: Save, Cut, Copy, Paste and Animate wait for an editor.
@@ -70,8 +69,9 @@ int main(int argc, char** argv)
     QMdiSubWindow* sub = mdi->addSubWindow(editor);
     sub->setWindowTitle("SPIN.M3D");
     sub->setGeometry(10, 10, 380, 220);
-    auto* palette = new ToolPalette(editor, {letterPicture(32, Qt::darkGreen, 'p'), letterPicture(32, Qt::darkBlue, 's'),
-                                             letterPicture(32, Qt::darkRed, 'r'), letterPicture(32, Qt::black, 'm')});
+    auto* palette =
+        new ToolPalette(editor, {letterPicture(32, Qt::darkGreen, 'p'), letterPicture(32, Qt::darkBlue, 's'),
+                                 letterPicture(32, Qt::darkRed, 'r'), letterPicture(32, Qt::black, 'm')});
     palette->button(603)->setProperty("checked", true);
 
     const auto layout = [&] {
