@@ -1,0 +1,46 @@
+// Generate Dos and Generate Windows: the editor's script, as it stands, turned
+// into the Pascal program "OrProg.pas" with the outcome the IDE shows.
+#pragma once
+
+#include "translator/generator_state.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvex::ide {
+
+/// The file every generation writes, relative to the IDE's current folder.
+inline constexpr const char* kGeneratedProgramName = "OrProg.pas";
+/// The script name an editor without a file hands the generator.
+inline constexpr const char* kUnnamedScriptName = "Untitled";
+
+struct GenerationRequest {
+    /// The editor's lines as they are now, saved or not.
+    std::vector<std::string> lines;
+    /// The editor's file name; empty for an unnamed editor.
+    std::string scriptName;
+    translator::Flavour flavour = translator::Flavour::Dos;
+    /// Where "OrProg.pas" goes: the IDE's current folder.
+    std::filesystem::path folder;
+    translator::CalendarDate date;
+};
+
+/// What the IDE shows after a generation: a message box, and on success the
+/// status line text. A failed generation leaves any earlier program in place.
+struct GenerationOutcome {
+    bool succeeded = false;
+    std::string boxCaption;
+    std::string boxText;
+    /// Empty after a failure: no status text follows it.
+    std::string statusText;
+    /// The script line the generator stopped at (from 1); 0 when the script
+    /// was not at fault.
+    int line = 0;
+};
+
+/// Writes the program through a temporary file in the folder and renames it
+/// over "OrProg.pas" only once it is complete.
+GenerationOutcome generateProgramFile(const GenerationRequest& request);
+
+}  // namespace orvex::ide
