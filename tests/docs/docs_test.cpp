@@ -112,8 +112,8 @@ void checkScript(const FencedBlock& script, const std::vector<const FencedBlock*
     copySampleObjects(dir.path());
     writeText(dir.path() / "example.m3d", script.text);
 
-    const ChildRun played = runChild({ORVEX_ORN, "example.m3d"}, dir.path().string(),
-                                     {{"ORVEX_SCREEN", "png:example.png"}});
+    const ChildRun played =
+        runChild({ORVEX_ORN, "example.m3d"}, dir.path().string(), {{"ORVEX_SCREEN", "png:example.png"}});
     EXPECT_EQ(played.exitCode, expectedExit(script, "orn")) << "orn said:\n" << played.output << played.errors;
     if (played.exitCode == 0) {
         EXPECT_TRUE(fs::exists(dir.path() / "example.png"));
@@ -189,6 +189,29 @@ TEST(Documents, EveryExampleRunsAsItSays)
     // A reader that found nothing would pass everything.
     EXPECT_TRUE(languagesSeen.contains("script-language.md m3d"));
     EXPECT_TRUE(languagesSeen.contains("object-language.md 3dd"));
+}
+
+// The documents a reader starts from, beside the reference documents.
+std::vector<fs::path> readmes() { return {kSourceRoot / "README.md", kSourceRoot / "examples" / "README.md"}; }
+
+TEST(Documents, LinksReachTheirDocumentsAndHeadings)
+{
+    std::vector<fs::path> pages = documents();
+    for (const fs::path& readme : readmes()) pages.push_back(readme);
+    for (const fs::path& page : pages) {
+        for (const std::string& link : orvex::docs::linkTargets(readText(page))) {
+            SCOPED_TRACE(page.filename().string() + " links to " + link);
+            // Every link stays inside the project, so that the help and an installed copy can follow it.
+            EXPECT_EQ(link.find("://"), std::string::npos);
+            const std::size_t hash = link.find('#');
+            const std::string file = link.substr(0, hash);
+            const fs::path target = file.empty() ? page : page.parent_path() / file;
+            ASSERT_TRUE(fs::exists(target));
+            if (hash == std::string::npos) continue;
+            const std::vector<std::string> anchors = orvex::docs::headingAnchors(readText(target));
+            EXPECT_NE(std::find(anchors.begin(), anchors.end(), link.substr(hash + 1)), anchors.end());
+        }
+    }
 }
 
 // Which sources hold each program's texts.
@@ -272,6 +295,19 @@ TEST(MarkdownReaders, PiecesAndLiterals)
     EXPECT_EQ(orvex::docs::stringLiterals(source), (std::vector<std::string>{"one two\n", "x\\y", "z"}));
 }
 
+TEST(MarkdownReaders, LinksAndAnchors)
+{
+    const std::string markdown = "# How ork reads a script\n"
+                                 "See [the list](programs.md#orx) and `[not](this.md)`.\n"
+                                 "```sh\n"
+                                 "# not a heading [nor](a-link.md)\n"
+                                 "```\n"
+                                 "## Colours, and 2 more\n";
+    EXPECT_EQ(orvex::docs::linkTargets(markdown), std::vector<std::string>{"programs.md#orx"});
+    EXPECT_EQ(orvex::docs::headingAnchors(markdown),
+              (std::vector<std::string>{"how-ork-reads-a-script", "colours-and-2-more"}));
+}
+
 TEST(MarkdownReaders, FencesInListsLoseTheirIndentation)
 {
     const std::string markdown = "- item\n"
@@ -304,8 +340,8 @@ TEST(ManualPages, FormatWithoutWarnings)
         anyPage = true;
         SCOPED_TRACE(entry.path().filename().string());
         if (haveMandoc) {
-            const ChildRun lint = runChild({"/bin/sh", "-c", "mandoc -T lint \"$0\"", entry.path().string()},
-                                           dir.path().string());
+            const ChildRun lint =
+                runChild({"/bin/sh", "-c", "mandoc -T lint \"$0\"", entry.path().string()}, dir.path().string());
             EXPECT_EQ(lint.exitCode, 0) << lint.output << lint.errors;
             EXPECT_EQ(lint.output + lint.errors, "");
         }

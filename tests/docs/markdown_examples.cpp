@@ -2,6 +2,7 @@
 // much of either syntax as the documents and the sources use.
 #include "markdown_examples.h"
 
+#include <cctype>
 #include <sstream>
 
 namespace orvex::docs {
@@ -142,6 +143,58 @@ std::vector<MessageRow> messageRows(const std::string& markdown)
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// The lines that are prose: fenced blocks left out.
+std::vector<std::string> proseLines(const std::string& markdown)
+{
+    std::vector<std::string> prose;
+    bool inFence = false;
+    for (const std::string& line : splitLines(markdown)) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent != std::string::npos && line.compare(indent, 3, "```") == 0) {
+            inFence = !inFence;
+            continue;
+        }
+        if (!inFence) prose.push_back(line);
+    }
+    return prose;
+}
+
+std::vector<std::string> linkTargets(const std::string& markdown)
+{
+    std::vector<std::string> targets;
+    for (const std::string& line : proseLines(markdown)) {
+        bool inCode = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '`') inCode = !inCode;
+            if (inCode || line.compare(i, 2, "](") != 0) continue;
+            const std::size_t close = line.find(')', i + 2);
+            if (close == std::string::npos) break;
+            targets.push_back(line.substr(i + 2, close - i - 2));
+            i = close;
+        }
+    }
+    return targets;
+}
+
+std::vector<std::string> headingAnchors(const std::string& markdown)
+{
+    std::vector<std::string> anchors;
+    for (const std::string& line : proseLines(markdown)) {
+        if (!line.starts_with("#")) continue;
+        const std::size_t text = line.find_first_not_of('#');
+        if (text == std::string::npos || line[text] != ' ') continue;
+        std::string anchor;
+        for (char c : trim(line.substr(text))) {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+                anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            else if (c == ' ')
+                anchor += '-';
+        }
+        anchors.push_back(anchor);
+    }
+    return anchors;
 }
 
 std::vector<std::string> literalPieces(const std::string& message)

@@ -2,7 +2,6 @@
 // with their info words, and the rows of message tables.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +33,13 @@ struct MessageRow {
 };
 
 std::vector<MessageRow> messageRows(const std::string& markdown);
+
+/// The targets of the inline links "[text](target)" outside code.
+std::vector<std::string> linkTargets(const std::string& markdown);
+
+/// The anchors the headings of a document give, as links write them:
+/// "## How ork reads a script" gives "how-ork-reads-a-script".
+std::vector<std::string> headingAnchors(const std::string& markdown);
 
 /// The literal pieces of a message written with placeholders: "Can not load
 /// <file>" gives {"Can not load "}.
