@@ -168,6 +168,21 @@ void checkObjectSource(const FencedBlock& source, const std::vector<const Fenced
     }
 }
 
+// A usage text shown in a document is what the program prints.
+void checkUsage(const FencedBlock& usage)
+{
+    const std::map<std::string, std::string> programs = {{"orn", ORVEX_ORN}, {"ork", ORVEX_ORK}, {"orx", ORVEX_ORX}};
+    const auto program = programs.find(usage.setting("usage", ""));
+    ASSERT_NE(program, programs.end()) << "no program for the usage text at line " << usage.line;
+    TempDir dir;
+    // orn starts its screen before it reads its parameters.
+    const ChildRun run = runChild({program->second, "/H"}, dir.path().string(), {{"ORVEX_SCREEN", "png:usage.png"}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(usage.text), std::string::npos)
+        << "the usage text at line " << usage.line << " is not what the program says:\n"
+        << run.output;
+}
+
 TEST(Documents, EveryExampleRunsAsItSays)
 {
     std::set<std::string> languagesSeen;
@@ -180,6 +195,8 @@ TEST(Documents, EveryExampleRunsAsItSays)
                 checkScript(block, resultsOf(blocks, i));
             } else if (block.language() == "3dd") {
                 checkObjectSource(block, resultsOf(blocks, i));
+            } else if (block.language() == "text" && !block.setting("usage", "").empty()) {
+                checkUsage(block);
             } else {
                 continue;
             }
@@ -189,6 +206,7 @@ TEST(Documents, EveryExampleRunsAsItSays)
     // A reader that found nothing would pass everything.
     EXPECT_TRUE(languagesSeen.contains("script-language.md m3d"));
     EXPECT_TRUE(languagesSeen.contains("object-language.md 3dd"));
+    EXPECT_TRUE(languagesSeen.contains("programs.md text"));
 }
 
 // The documents a reader starts from, beside the reference documents.
