@@ -221,6 +221,9 @@ TEST(Documents, LinksReachTheirDocumentsAndHeadings)
             SCOPED_TRACE(page.filename().string() + " links to " + link);
             // Every link stays inside the project, so that the help and an installed copy can follow it.
             EXPECT_EQ(link.find("://"), std::string::npos);
+            if (page.parent_path() == kDocs) {
+                EXPECT_FALSE(link.starts_with("../")) << "the documents are installed without the rest of the tree";
+            }
             const std::size_t hash = link.find('#');
             const std::string file = link.substr(0, hash);
             const fs::path target = file.empty() ? page : page.parent_path() / file;
