@@ -1,0 +1,379 @@
+// Keeps the user documents true to the programs: every example runs through
+// the programs it is written for, every listed message is a text of the
+// program that prints it, and the manual pages are clean for the formatters.
+#include "markdown_examples.h"
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvex::docs::FencedBlock;
+using orvex::test::ChildRun;
+using orvex::test::runChild;
+using orvex::test::TempDir;
+
+const fs::path kDocs = ORVEX_DOCS;
+const fs::path kSourceRoot = ORVEX_SOURCE_ROOT;
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<fs::path> documents()
+{
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(kDocs)) {
+        if (entry.path().extension() == ".md") paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+int expectedExit(const FencedBlock& block, const std::string& program)
+{
+    return std::atoi(block.setting(program, "0").c_str());
+}
+
+// The lines of a text without their leading blanks and tabs and line ends,
+// so that Pascal shown in a document matches however deep it is indented.
+std::vector<std::string> strippedLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(" \t");
+        lines.push_back(first == std::string::npos ? std::string() : line.substr(first));
+    }
+    return lines;
+}
+
+bool holdsRun(const std::vector<std::string>& lines, const std::vector<std::string>& run)
+{
+    return std::search(lines.begin(), lines.end(), run.begin(), run.end()) != lines.end();
+}
+
+std::vector<unsigned char> hexBytes(const std::string& text)
+{
+    std::vector<unsigned char> bytes;
+    std::istringstream in(text);
+    for (std::string pair; in >> pair;) bytes.push_back(static_cast<unsigned char>(std::stoul(pair, nullptr, 16)));
+    return bytes;
+}
+
+// A folder with the sample object files, as a user plays scripts from.
+void copySampleObjects(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(ORVEX_EXAMPLES_BUILD)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".3d2" || extension == ".3ds") fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
+}
+
+// The blocks that show what an example gives: the ones after it up to the next example.
+std::vector<const FencedBlock*> resultsOf(const std::vector<FencedBlock>& blocks, std::size_t example)
+{
+    std::vector<const FencedBlock*> results;
+    for (std::size_t i = example + 1; i < blocks.size(); ++i) {
+        const std::string& language = blocks[i].language();
+        if (language == "m3d" || language == "3dd") break;
+        results.push_back(&blocks[i]);
+    }
+    return results;
+}
+
+void checkScript(const FencedBlock& script, const std::vector<const FencedBlock*>& results)
+{
+    TempDir dir;
+    copySampleObjects(dir.path());
+    writeText(dir.path() / "example.m3d", script.text);
+
+    const ChildRun played =
+        runChild({ORVEX_ORN, "example.m3d"}, dir.path().string(), {{"ORVEX_SCREEN", "png:example.png"}});
+    EXPECT_EQ(played.exitCode, expectedExit(script, "orn")) << "orn said:\n" << played.output << played.errors;
+    if (played.exitCode == 0) {
+        EXPECT_TRUE(fs::exists(dir.path() / "example.png"));
+    }
+
+    const ChildRun translated = runChild({ORVEX_ORK, "example.m3d", "example.pas"}, dir.path().string());
+    EXPECT_EQ(translated.exitCode, expectedExit(script, "ork")) << "ork said:\n" << translated.output;
+    const std::vector<std::string> program = strippedLines(readText(dir.path() / "example.pas"));
+
+    for (const FencedBlock* result : results) {
+        if (result->language() == "text" && result->hasWord("orn")) {
+            EXPECT_EQ(played.output, result->text) << "shown at line " << result->line;
+        } else if (result->language() == "pascal" && result->hasWord("ork")) {
+            EXPECT_TRUE(holdsRun(program, strippedLines(result->text)))
+                << "the Pascal at line " << result->line << " is not in what ork wrote";
+        }
+    }
+}
+
+void checkObjectSource(const FencedBlock& source, const std::vector<const FencedBlock*>& results)
+{
+    TempDir dir;
+    writeText(dir.path() / "example.3dd", source.text);
+    std::vector<std::string> command{ORVEX_ORX};
+    std::string options = source.setting("options", "");
+    for (char& c : options) {
+        if (c == ',') c = ' ';
+    }
+    std::istringstream words(options);
+    for (std::string option; words >> option;) command.push_back(option);
+    command.push_back("example.3dd");
+
+    const ChildRun run = runChild(command, dir.path().string());
+    EXPECT_EQ(run.exitCode, expectedExit(source, "orx")) << "orx said:\n" << run.output;
+    std::string written = source.setting("writes", "");
+    for (char& c : written) {
+        if (c == ',') c = ' ';
+    }
+    std::istringstream files(written);
+    for (std::string file; files >> file;) EXPECT_TRUE(fs::exists(dir.path() / file)) << file << " was not written";
+
+    for (const FencedBlock* result : results) {
+        if (result->language() == "text" && result->hasWord("orx")) {
+            EXPECT_NE(run.output.find(result->text), std::string::npos)
+                << "the output shown at line " << result->line << " is not what orx said:\n"
+                << run.output;
+        } else if (result->language() == "hex") {
+            const std::string file = result->info.size() > 1 ? result->info[1] : std::string();
+            EXPECT_EQ(orvex::test::readBytes((dir.path() / file).string()), hexBytes(result->text))
+                << "the bytes at line " << result->line;
+        }
+    }
+}
+
+// A usage text shown in a document is what the program prints.
+void checkUsage(const FencedBlock& usage)
+{
+    const std::map<std::string, std::string> programs = {{"orn", ORVEX_ORN}, {"ork", ORVEX_ORK}, {"orx", ORVEX_ORX}};
+    const auto program = programs.find(usage.setting("usage", ""));
+    ASSERT_NE(program, programs.end()) << "no program for the usage text at line " << usage.line;
+    TempDir dir;
+    // orn starts its screen before it reads its parameters.
+    const ChildRun run = runChild({program->second, "/H"}, dir.path().string(), {{"ORVEX_SCREEN", "png:usage.png"}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(usage.text), std::string::npos)
+        << "the usage text at line " << usage.line << " is not what the program says:\n"
+        << run.output;
+}
+
+TEST(Documents, EveryExampleRunsAsItSays)
+{
+    std::set<std::string> languagesSeen;
+    for (const fs::path& document : documents()) {
+        const std::vector<FencedBlock> blocks = orvex::docs::fencedBlocks(readText(document));
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const FencedBlock& block = blocks[i];
+            SCOPED_TRACE(document.filename().string() + ", example at line " + std::to_string(block.line));
+            if (block.language() == "m3d") {
+                checkScript(block, resultsOf(blocks, i));
+            } else if (block.language() == "3dd") {
+                checkObjectSource(block, resultsOf(blocks, i));
+            } else if (block.language() == "text" && !block.setting("usage", "").empty()) {
+                checkUsage(block);
+            } else {
+                continue;
+            }
+            languagesSeen.insert(document.filename().string() + " " + block.language());
+        }
+    }
+    // A reader that found nothing would pass everything.
+    EXPECT_TRUE(languagesSeen.contains("script-language.md m3d"));
+    EXPECT_TRUE(languagesSeen.contains("object-language.md 3dd"));
+    EXPECT_TRUE(languagesSeen.contains("programs.md text"));
+}
+
+// The documents a reader starts from, beside the reference documents.
+std::vector<fs::path> readmes() { return {kSourceRoot / "README.md", kSourceRoot / "examples" / "README.md"}; }
+
+TEST(Documents, LinksReachTheirDocumentsAndHeadings)
+{
+    std::vector<fs::path> pages = documents();
+    for (const fs::path& readme : readmes()) pages.push_back(readme);
+    for (const fs::path& page : pages) {
+        for (const std::string& link : orvex::docs::linkTargets(readText(page))) {
+            SCOPED_TRACE(page.filename().string() + " links to " + link);
+            // Every link stays inside the project, so that the help and an installed copy can follow it.
+            EXPECT_EQ(link.find("://"), std::string::npos);
+            if (page.parent_path() == kDocs) {
+                EXPECT_FALSE(link.starts_with("../")) << "the documents are installed without the rest of the tree";
+            }
+            const std::size_t hash = link.find('#');
+            const std::string file = link.substr(0, hash);
+            const fs::path target = file.empty() ? page : page.parent_path() / file;
+            ASSERT_TRUE(fs::exists(target));
+            if (hash == std::string::npos) continue;
+            const std::vector<std::string> anchors = orvex::docs::headingAnchors(readText(target));
+            EXPECT_NE(std::find(anchors.begin(), anchors.end(), link.substr(hash + 1)), anchors.end());
+        }
+    }
+}
+
+// Which sources hold each program's texts.
+const std::map<std::string, std::vector<std::string>>& programSources()
+{
+    static const std::map<std::string, std::vector<std::string>> kSources = {
+        {"orn", {"animator", "macro", "orvex", "platform"}},
+        {"ork", {"translator", "macro", "animator"}},
+        {"orx", {"objcompiler", "animator"}},
+        {"orvdemo", {"demos/orvdemo", "orvex", "platform"}},
+        {"orfpc", {"pascal/orfpc.in"}},
+    };
+    return kSources;
+}
+
+// Every text a program can print, as its sources spell it.
+std::vector<std::string> programTexts(const std::string& program)
+{
+    std::vector<std::string> texts;
+    for (const std::string& part : programSources().at(program)) {
+        const fs::path path = kSourceRoot / part;
+        if (fs::is_regular_file(path)) {
+            // A shell script's messages are its own text.
+            texts.push_back(readText(path));
+            continue;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(path)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".cpp" && extension != ".h") continue;
+            for (std::string& literal : orvex::docs::stringLiterals(readText(entry.path())))
+                texts.push_back(std::move(literal));
+        }
+    }
+    return texts;
+}
+
+TEST(Documents, ListedMessagesAreTheProgramsOwn)
+{
+    std::map<std::string, std::vector<std::string>> texts;
+    bool anyRow = false;
+    for (const fs::path& document : documents()) {
+        for (const orvex::docs::MessageRow& row : orvex::docs::messageRows(readText(document))) {
+            anyRow = true;
+            SCOPED_TRACE(document.filename().string() + ":" + std::to_string(row.line) + " " + row.message);
+            EXPECT_FALSE(row.message.empty()) << "a message row without a message in backticks";
+            EXPECT_FALSE(row.programs.empty()) << "a message row that names no program";
+            for (const std::string& program : row.programs) {
+                ASSERT_TRUE(programSources().contains(program)) << "no sources known for " << program;
+                if (!texts.contains(program)) texts[program] = programTexts(program);
+                for (const std::string& piece : orvex::docs::literalPieces(row.message)) {
+                    const bool found = std::ranges::any_of(
+                        texts[program], [&](const std::string& text) { return text.find(piece) != std::string::npos; });
+                    EXPECT_TRUE(found) << "\"" << piece << "\" is no text of " << program;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(anyRow);
+}
+
+TEST(MarkdownReaders, PiecesAndLiterals)
+{
+    const struct {
+        const char* name;
+        const char* message;
+        std::vector<std::string> pieces;
+    } kPieces[] = {
+        {"placeholder at the end", "Can not load <file>", {"Can not load "}},
+        {"placeholders inside", "LINE <n> of <object> names", {"LINE ", " of ", " names"}},
+        {"a comparison is no placeholder", "a < b and c > d", {"a < b and c > d"}},
+    };
+    for (const auto& c : kPieces) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(orvex::docs::literalPieces(c.message), c.pieces);
+    }
+
+    const std::string source = "// \"not this\"\n"
+                               "char q = '\"'; char s = '\\'';\n"
+                               "auto a = \"one \" \"two\\n\";  /* \"nor this\" */\n"
+                               "f(\"x\\\\y\", 'a', \"z\");\n";
+    EXPECT_EQ(orvex::docs::stringLiterals(source), (std::vector<std::string>{"one two\n", "x\\y", "z"}));
+}
+
+TEST(MarkdownReaders, LinksAndAnchors)
+{
+    const std::string markdown = "# How ork reads a script\n"
+                                 "See [the list](programs.md#orx) and `[not](this.md)`.\n"
+                                 "```sh\n"
+                                 "# not a heading [nor](a-link.md)\n"
+                                 "```\n"
+                                 "## Colours, and 2 more\n";
+    EXPECT_EQ(orvex::docs::linkTargets(markdown), std::vector<std::string>{"programs.md#orx"});
+    EXPECT_EQ(orvex::docs::headingAnchors(markdown),
+              (std::vector<std::string>{"how-ork-reads-a-script", "colours-and-2-more"}));
+}
+
+TEST(MarkdownReaders, FencesInListsLoseTheirIndentation)
+{
+    const std::string markdown = "- item\n"
+                                 "\n"
+                                 "  ```pascal ork\n"
+                                 "  a;\n"
+                                 "  \tb;\n"
+                                 "  ```\n"
+                                 "```m3d orn=100\n"
+                                 "E1\n"
+                                 "```\n";
+    const std::vector<FencedBlock> blocks = orvex::docs::fencedBlocks(markdown);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].text, "a;\n\tb;\n");
+    EXPECT_TRUE(blocks[0].hasWord("ork"));
+    EXPECT_EQ(blocks[1].setting("orn", "0"), "100");
+    EXPECT_EQ(blocks[1].setting("ork", "0"), "0");
+}
+
+// The manual pages as they are installed, checked by whichever formatter is at hand.
+TEST(ManualPages, FormatWithoutWarnings)
+{
+    const bool haveMandoc = std::system("command -v mandoc >/dev/null 2>&1") == 0;
+    const bool haveGroff = std::system("command -v groff >/dev/null 2>&1") == 0;
+    if (!haveMandoc && !haveGroff) GTEST_SKIP() << "neither mandoc nor groff is installed";
+    TempDir dir;
+    bool anyPage = false;
+    for (const auto& entry : fs::directory_iterator(kDocs / "man")) {
+        if (entry.path().extension() != ".1") continue;
+        anyPage = true;
+        SCOPED_TRACE(entry.path().filename().string());
+        if (haveMandoc) {
+            const ChildRun lint =
+                runChild({"/bin/sh", "-c", "mandoc -T lint \"$0\"", entry.path().string()}, dir.path().string());
+            EXPECT_EQ(lint.exitCode, 0) << lint.output << lint.errors;
+            EXPECT_EQ(lint.output + lint.errors, "");
+        }
+        if (haveGroff) {
+            const ChildRun formatted = runChild(
+                {"/bin/sh", "-c", "groff -man -ww -z -T utf8 \"$0\"", entry.path().string()}, dir.path().string());
+            EXPECT_EQ(formatted.exitCode, 0) << formatted.errors;
+            EXPECT_EQ(formatted.errors, "");
+        }
+    }
+    EXPECT_TRUE(anyPage);
+}
+
+}  // namespace
