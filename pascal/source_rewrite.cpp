@@ -196,7 +196,10 @@ SourceRewrite rewritePascalSource(std::string_view source)
             const std::size_t from = words[k + 1]->begin;
             const std::size_t to = words[end - 1]->end;
             ObjectType& object = objects[current];
-            object.methods.push_back({lastMethod, std::string(source.substr(from, to - from))});
+            // The number goes into the dispatcher on one line, however it was written.
+            std::string index;
+            for (std::size_t w = k + 1; w < end; ++w) index += (index.empty() ? "" : " ") + text(words[w]);
+            object.methods.push_back({lastMethod, index});
             object.declarationPoint = words[end]->end;
             std::string blanks(source.substr(from, to - from));
             std::ranges::replace_if(blanks, [](char c) { return c != '\n' && c != '\r'; }, ' ');
