@@ -92,9 +92,12 @@ int32_t orv_set_extents(int32_t maxX, int32_t maxY, int32_t maxColor)
 OrvGdiObject orv_gdi_stock_object(int32_t index)
 {
     switch (index) {
-    case ORV_WHITE_PEN: return kWhiteStockPen;
-    case ORV_BLACK_PEN: return kBlackStockPen;
-    default: return 0;
+    case ORV_WHITE_PEN:
+        return kWhiteStockPen;
+    case ORV_BLACK_PEN:
+        return kBlackStockPen;
+    default:
+        return 0;
     }
 }
 

@@ -14,10 +14,10 @@ extern "C" {
    a program reports for them, so that the units can pass them on unchanged. */
 enum {
     ORV_OK = 0,
-    ORV_NO_CHILD = 1,     /* a child operation found no such child, or no complex object: nothing happened */
-    ORV_NO_MEMORY = 203,  /* heap overflow */
-    ORV_NO_OBJECT = 210,  /* a null pointer, or a handle that is not open (never opened, or done) */
-    ORV_FAILED = 217      /* anything else the library threw */
+    ORV_NO_CHILD = 1,    /* a child operation found no such child, or no complex object: nothing happened */
+    ORV_NO_MEMORY = 203, /* heap overflow */
+    ORV_NO_OBJECT = 210, /* a null pointer, or a handle that is not open (never opened, or done) */
+    ORV_FAILED = 217     /* anything else the library threw */
 };
 
 /* Axis codes, one byte: 0 x, 1 y, 2 z. Other values leave operations without effect. */
@@ -61,8 +61,8 @@ int32_t orv_start_graphics(void);
 /* Appends "." and ext to a name without a dot, cut to 255 characters. The
    result goes to result (capacity bytes, not terminated), its length to
    resultLength; a result longer than capacity is cut. */
-int32_t orv_default_extension(const char* name, int32_t nameLength, const char* ext, int32_t extLength,
-                              char* result, int32_t capacity, int32_t* resultLength);
+int32_t orv_default_extension(const char* name, int32_t nameLength, const char* ext, int32_t extLength, char* result,
+                              int32_t capacity, int32_t* resultLength);
 
 /* --- transformations ----------------------------------------------------- */
 
@@ -152,7 +152,6 @@ int32_t orv_crt_read_key(uint8_t* key);
 /* 1 when a key is waiting, else 0. */
 int32_t orv_crt_key_pressed(void);
 
-
 /* --- Windows-flavour programs: pens, device contexts, windows -------------- */
 
 /* Handles of drawing objects (pens), resources and windows travel as
@@ -215,9 +214,9 @@ typedef void (*OrvCommandHandler)(void* context, int32_t command);
    ORV_DEFAULT_POSITION), outer size and menu (0 for none). Failure to get a
    window at all (no display, a bad ORVEX_SCREEN) ends the run through the
    stop handler. */
-int32_t orv_window_create(const char* title, int32_t titleLength, int32_t x, int32_t y, int32_t width,
-                          int32_t height, OrvResource menu, OrvPaintHandler paint, OrvCommandHandler command,
-                          void* context, OrvWindow** window);
+int32_t orv_window_create(const char* title, int32_t titleLength, int32_t x, int32_t y, int32_t width, int32_t height,
+                          OrvResource menu, OrvPaintHandler paint, OrvCommandHandler command, void* context,
+                          OrvWindow** window);
 /* Shows the window and handles its events until it closes. Offscreen
    (ORVEX_SCREEN=png:FILE) the window paints ORVEX_PAINTS times (1 unless
    set), each on a cleared picture, then carries out the menu commands that

@@ -23,9 +23,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 #include <unordered_set>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -61,7 +61,10 @@ std::unordered_set<OrvWindow*>& liveWindows()
     return windows;
 }
 
-OrvWindow* liveWindow(OrvWindow* window) { return window != nullptr && liveWindows().contains(window) ? window : nullptr; }
+OrvWindow* liveWindow(OrvWindow* window)
+{
+    return window != nullptr && liveWindows().contains(window) ? window : nullptr;
+}
 
 template <typename Body> int32_t guarded(Body body) noexcept
 {
@@ -182,8 +185,9 @@ bool writeRgbPng(const std::string& path, const orvex::gdi::RgbImage& image, std
     if (written) {
         // mkstemp makes the file for its owner alone; a picture is for everyone to read.
         std::error_code ignored;
-        std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                                    std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+        std::filesystem::permissions(temporary,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read | std::filesystem::perms::others_read,
                                      ignored);
         written = std::rename(temporary.c_str(), path.c_str()) == 0;
         if (!written) error = std::error_code(errno, std::generic_category()).message();
@@ -197,11 +201,15 @@ bool writeRgbPng(const std::string& path, const orvex::gdi::RgbImage& image, std
 int defaultAnswer(int32_t flags)
 {
     switch (flags & 0xF) {
-    case 2: return 3;  // abort, retry, ignore: abort
-    case 3:            // yes, no, cancel: yes
-    case 4: return 6;  // yes, no: yes
-    case 5: return 4;  // retry, cancel: retry
-    default: return 1;  // OK
+    case 2:
+        return 3;  // abort, retry, ignore: abort
+    case 3:        // yes, no, cancel: yes
+    case 4:
+        return 6;  // yes, no: yes
+    case 5:
+        return 4;  // retry, cancel: retry
+    default:
+        return 1;  // OK
     }
 }
 

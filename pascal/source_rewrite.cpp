@@ -36,7 +36,9 @@ std::vector<Token> scan(std::string_view source)
     std::vector<Token> tokens;
     std::size_t i = 0;
     const std::size_t n = source.size();
-    auto endOf = [&](std::size_t found, std::size_t length) { return found == std::string_view::npos ? n : found + length; };
+    auto endOf = [&](std::size_t found, std::size_t length) {
+        return found == std::string_view::npos ? n : found + length;
+    };
     while (i < n) {
         const char c = source[i];
         if (std::isspace(static_cast<unsigned char>(c)) != 0) {
@@ -159,7 +161,8 @@ SourceRewrite rewritePascalSource(std::string_view source)
             continue;
         }
         if (current == kNone) {
-            if (token.lower == "object" && k >= 2 && words[k - 1]->lower == "=" && words[k - 2]->kind == TokenKind::Word) {
+            if (token.lower == "object" && k >= 2 && words[k - 1]->lower == "=" &&
+                words[k - 2]->kind == TokenKind::Word) {
                 objects.push_back({text(words[k - 2]), {}, 0, false});
                 current = objects.size() - 1;
                 depth = 1;
@@ -202,7 +205,8 @@ SourceRewrite rewritePascalSource(std::string_view source)
             object.methods.push_back({lastMethod, index});
             object.declarationPoint = words[end]->end;
             std::string blanks(source.substr(from, to - from));
-            std::ranges::replace_if(blanks, [](char c) { return c != '\n' && c != '\r'; }, ' ');
+            std::ranges::replace_if(
+                blanks, [](char c) { return c != '\n' && c != '\r'; }, ' ');
             edits.push_back({from, to - from, blanks});
         }
     }

@@ -33,7 +33,8 @@ constexpr std::array<std::string_view, 1> kCursors = {"ORCUR"};
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
+    return std::ranges::equal(a, b,
+                              [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
 }
 
 template <typename Table, typename Name> std::uintptr_t handleIn(const Table& table, std::string_view name, Name nameOf)

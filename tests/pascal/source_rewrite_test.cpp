@@ -121,8 +121,8 @@ TEST(SourceRewrite, DosProgramsStayAsTheyAre)
 // A window type with numbered methods, and the bodies that follow it.
 std::string windowProgram(const std::string& declarations, const std::string& more = "")
 {
-    return "program p;\nuses oWindows, winTypes;\ntype\n  TMy = object(TWindow)\n" + declarations +
-           "  end;\n" + more + "procedure TMy.cmA; begin end;\nprocedure TMy.cmB; begin end;\nbegin\nend.\n";
+    return "program p;\nuses oWindows, winTypes;\ntype\n  TMy = object(TWindow)\n" + declarations + "  end;\n" + more +
+           "procedure TMy.cmA; begin end;\nprocedure TMy.cmB; begin end;\nbegin\nend.\n";
 }
 
 TEST(SourceRewrite, TouchesOnlyWhatItMust)
@@ -132,8 +132,8 @@ TEST(SourceRewrite, TouchesOnlyWhatItMust)
         std::string source;
         std::string expected;  ///< the rewritten text; empty: unchanged
     } kCases[] = {
-        {"directive in another letter case, name quoted",
-         "program p;\n{$r 'orvex.res'}\nbegin\nend.\n", "program p;\n{ r 'orvex.res'}\nbegin\nend.\n"},
+        {"directive in another letter case, name quoted", "program p;\n{$r 'orvex.res'}\nbegin\nend.\n",
+         "program p;\n{ r 'orvex.res'}\nbegin\nend.\n"},
         {"long form of the directive", "{$RESOURCE ORVEX.RES}\n", "{ RESOURCE ORVEX.RES}\n"},
         {"range check switch", "{$R+}{$R-}\n", ""},
         {"another resource file", "{$R OTHER.RES}\n", ""},
@@ -171,7 +171,8 @@ TEST(SourceRewrite, DispatchesEveryNumberedMethodOfEachType)
               std::string::npos)
         << rewrite.text;
     // A number written over two lines keeps both lines.
-    EXPECT_NE(rewrite.text.find("virtual          \n       ; procedure orvDispatch"), std::string::npos) << rewrite.text;
+    EXPECT_NE(rewrite.text.find("virtual          \n       ; procedure orvDispatch"), std::string::npos)
+        << rewrite.text;
     EXPECT_NE(rewrite.text.find("cm_first + 8 : cmB(msg);"), std::string::npos) << rewrite.text;
     EXPECT_NE(rewrite.text.find("end; procedure TSecond.other;"), std::string::npos) << rewrite.text;
 }

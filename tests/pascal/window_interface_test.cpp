@@ -130,8 +130,8 @@ TEST(OffscreenWindow, PaintsAndCarriesOutTheCommandsInOrder)
     ASSERT_EQ(createWindow(program, 120, 80, mainMenu()), ORV_OK);
     EXPECT_EQ(program.events, std::vector<std::string>{}) << "nothing happens before the run";
     EXPECT_EQ(orv_window_run(program.window), ORV_OK);
-    EXPECT_EQ(program.events, (std::vector<std::string>{"paint", "paint", "command 102", "paint", "command 101",
-                                                        "command 103"}));
+    EXPECT_EQ(program.events,
+              (std::vector<std::string>{"paint", "paint", "command 102", "paint", "command 101", "command 103"}));
     EXPECT_EQ(lastStop().code, -1);
     const RgbPicture picture = orvex::test::readRgbPng(dir.file("w.png"));
     EXPECT_EQ(picture.width, 120);
@@ -248,7 +248,8 @@ TEST(OffscreenWindow, PensSelectDeleteAndDraw)
     ASSERT_EQ(orv_window_run(program.window), ORV_OK);
     EXPECT_EQ(orv_gdi_pen_count(), pensBefore);
     OrvGdiObject previous = 0;
-    EXPECT_EQ(orv_gdi_select_object(paintedWith, black, &previous), ORV_NO_OBJECT) << "the context ended with its paint";
+    EXPECT_EQ(orv_gdi_select_object(paintedWith, black, &previous), ORV_NO_OBJECT)
+        << "the context ended with its paint";
     EXPECT_EQ(orv_object_paint_dc(line, paintedWith), ORV_NO_OBJECT);
 
     // show painted the red line over in black; the line is all black.

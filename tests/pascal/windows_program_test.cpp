@@ -166,7 +166,8 @@ public:
         }
         fs::current_path(was);
         RgbPicture picture{image.width(), image.height(), {}};
-        for (const orvex::gdi::Rgb& pixel : image.pixels()) picture.bytes.insert(picture.bytes.end(), {pixel.red, pixel.green, pixel.blue});
+        for (const orvex::gdi::Rgb& pixel : image.pixels())
+            picture.bytes.insert(picture.bytes.end(), {pixel.red, pixel.green, pixel.blue});
         return picture;
     }
 
@@ -194,8 +195,8 @@ TEST_P(WindowsProgram, PaintsWhatTheInterpreterPaints)
     EXPECT_EQ(program.width, kWindowSide);
     EXPECT_EQ(program.height, kWindowSide);
     EXPECT_GT(program.countNotWhite(), 0) << "the program painted nothing";
-    EXPECT_EQ(orvex::test::differingPixels(program, folder.interpreted(c.ornScript != nullptr ? c.ornScript : c.script)),
-              0);
+    EXPECT_EQ(
+        orvex::test::differingPixels(program, folder.interpreted(c.ornScript != nullptr ? c.ornScript : c.script)), 0);
     if (c.ornScript != nullptr) {
         // The difference is real: the interpreter's reading of the same text paints another picture.
         EXPECT_GT(orvex::test::differingPixels(program, folder.interpreted(c.script)), 0);
@@ -274,12 +275,8 @@ TEST(WindowsProgramMenu, ReDrawRepaintsAboutShowsAndExitEnds)
         const char* paints;
         int paintsSeen;
     } kCases[] = {
-        {"", nullptr, 1},
-        {"102", nullptr, 2},
-        {"102,102,101", nullptr, 3},
-        {"101", nullptr, 1},
-        {"103,102", nullptr, 1},
-        {"102,103,102", nullptr, 2},
+        {"", nullptr, 1},    {"102", nullptr, 2},     {"102,102,101", nullptr, 3},
+        {"101", nullptr, 1}, {"103,102", nullptr, 1}, {"102,103,102", nullptr, 2},
         {"102", "3", 4},
     };
     for (const auto& c : kCases) {
