@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -230,6 +231,13 @@ std::string withLoopsOnceLess(const std::string& script)
     return result;
 }
 
+std::set<std::string> filesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
 // A colour operand that is not a plain number is real in the program.
 bool hasRealColour(const std::string& script) { return std::regex_search(script, std::regex(R"(#\s*[^\d\s])")); }
 
@@ -320,6 +328,47 @@ TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
         else
             EXPECT_EQ(run.output, c.said) << run.errors;
     }
+}
+
+// orfpc compiles a rewritten copy: the user's file stays byte for byte as
+// ork wrote it, and the compiler's messages give its line numbers.
+TEST(OrfpcWindowsSource, MessagesPointIntoTheUsersUnchangedFile)
+{
+    ORVEX_REQUIRE_TOOLS();
+    TempDir dir;
+    // An axis the library does not have makes source the compiler refuses.
+    orvex::test::writeText(dir.file("program.m3d"), "E1 lpyr\nmQ 10 P\n");
+    ASSERT_EQ(runChild({kOrk, "program.m3d", "program.pas", "/W+"}, dir.path().string()).exitCode, 0);
+    const std::string written = orvex::test::readText(dir.file("program.pas"));
+    std::istringstream lines(written);
+    int faulty = 0;
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (line.find("move(Q") != std::string::npos) faulty = number;
+    }
+    ASSERT_GT(faulty, 0);
+    const ChildRun compiled = orvex::test::orfpc(dir.path(), "program.pas");
+    EXPECT_EQ(compiled.exitCode, 3);
+    EXPECT_NE(compiled.output.find("program.pas(" + std::to_string(faulty) + ","), std::string::npos)
+        << compiled.output;
+    EXPECT_EQ(orvex::test::readText(dir.file("program.pas")), written);
+    EXPECT_FALSE(fs::exists(dir.file("program")));
+}
+
+TEST(OrfpcWindowsSource, RefusesNumberedMethodsItCannotDispatch)
+{
+    ORVEX_REQUIRE_FREE_PASCAL();
+    TempDir dir;
+    orvex::test::writeText(dir.file("x.pas"), "program x;\nuses oWindows, winTypes;\ntype\n  TMy = object(TWindow)\n"
+                                              "    procedure cmA(var Msg : TMessage); virtual cm_first + 1;\n"
+                                              "  end;\nbegin\nend.\n");
+    const ChildRun compiled = orvex::test::orfpc(dir.path(), "x.pas");
+    EXPECT_EQ(compiled.exitCode, 1);
+    EXPECT_EQ(compiled.output, "orfpc: " + fs::canonical(dir.path()).string() +
+                                   "/x.pas: TMy has numbered methods, but none of its methods is implemented in the "
+                                   "program\n");
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"x.pas"});
 }
 
 }  // namespace
