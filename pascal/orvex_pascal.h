@@ -231,7 +231,8 @@ int32_t orv_window_invalidate(OrvWindow* window, int32_t erase);
 int32_t orv_window_close(OrvWindow* window);
 /* The window's outer size in the normal (not maximised) state. */
 int32_t orv_window_normal_size(OrvWindow* window, int32_t* width, int32_t* height);
-/* Frees the window (closing it first if need be); null does nothing. */
+/* Frees the window (closing it first if need be); null does nothing. A
+   window destroyed by one of its own handlers goes when its run is over. */
 int32_t orv_window_destroy(OrvWindow* window);
 
 /* A message box over owner (null for none) with text, caption and the

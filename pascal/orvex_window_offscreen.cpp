@@ -48,6 +48,8 @@ struct OrvWindow {
     int height = 0;
     std::string picturePath;
     bool closed = false;
+    bool running = false;
+    bool destroyWhenRun = false;  ///< destroyed by a handler while it ran
     bool invalid = false;
     bool erase = false;
     orvex::gdi::RgbImage image;
@@ -258,6 +260,7 @@ int32_t orv_window_run(OrvWindow* window)
     if (!paints) return stop(error);
     const std::optional<std::vector<int>> commands = commandsSetting(*live, error);
     if (!commands) return stop(error);
+    live->running = true;
     for (int i = 0; i < *paints && !live->closed; ++i) {
         live->erase = true;
         paintOnce(*live);
@@ -267,10 +270,12 @@ int32_t orv_window_run(OrvWindow* window)
         if (live->command != nullptr) live->command(live->context, command);
         if (!live->closed && live->invalid) paintOnce(*live);
     }
+    live->running = false;
     live->closed = true;
-    if (!writeRgbPng(live->picturePath, live->image, error)) {
-        return stop("The picture " + live->picturePath + " could not be written: " + error);
-    }
+    const bool written = writeRgbPng(live->picturePath, live->image, error);
+    const std::string path = live->picturePath;
+    if (live->destroyWhenRun) orv_window_destroy(live);
+    if (!written) return stop("The picture " + path + " could not be written: " + error);
     return ORV_OK;
 }
 
@@ -304,6 +309,12 @@ int32_t orv_window_destroy(OrvWindow* window)
 {
     if (window == nullptr) return ORV_OK;
     if (liveWindow(window) == nullptr) return ORV_NO_OBJECT;
+    if (window->running) {
+        // A handler destroys the window it runs in: it goes when the run is over.
+        window->closed = true;
+        window->destroyWhenRun = true;
+        return ORV_OK;
+    }
     liveWindows().erase(window);
     delete window;
     return ORV_OK;

@@ -148,6 +148,19 @@ TEST(OffscreenWindow, PaintsAndCarriesOutTheCommandsInOrder)
     EXPECT_EQ(orv_window_destroy(nullptr), ORV_OK);
 }
 
+TEST(OffscreenWindow, AWindowDestroyedByItsOwnHandlerGoesAfterItsRun)
+{
+    TempDir dir;
+    const WindowSettings settings("png:" + dir.file("w.png"), "1", "103,102");
+    Program program;
+    program.command = [&](int) { EXPECT_EQ(orv_window_destroy(program.window), ORV_OK); };
+    ASSERT_EQ(createWindow(program, 40, 30, mainMenu()), ORV_OK);
+    EXPECT_EQ(orv_window_run(program.window), ORV_OK);
+    EXPECT_EQ(program.events, (std::vector<std::string>{"paint", "command 103"}));
+    EXPECT_TRUE(orvex::test::readRgbPng(dir.file("w.png")).valid());
+    EXPECT_EQ(orv_window_destroy(program.window), ORV_NO_OBJECT) << "gone once the run was over";
+}
+
 TEST(OffscreenWindow, RefusesSettingsItCannotFollow)
 {
     const struct {
