@@ -372,3 +372,30 @@ TEST(OrfpcWindowsSource, RefusesNumberedMethodsItCannotDispatch)
 }
 
 }  // namespace
+
+namespace {
+
+// A hand-written program: the window has the size its constructor gives,
+// its own numbered methods answer the menu, and the units' pens, prompts
+// and dialog behave as the framework's do.
+TEST(HandWrittenWindowProgram, RunsItsOwnNumberedMethods)
+{
+    ORVEX_REQUIRE_FREE_PASCAL();
+    TempDir dir;
+    fs::copy_file(fs::path(ORVEX_PASCAL_FIXTURES) / "WINDOW.PAS", dir.path() / "WINDOW.PAS");
+    const ChildRun compiled = orvex::test::orfpc(dir.path(), "WINDOW.PAS");
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const ChildRun run = runChild({dir.file("WINDOW")}, dir.path().string(),
+                                  {{"ORVEX_SCREEN", orvex::test::pngSetting(dir, "window.png")},
+                                   {"ORVEX_PAINTS", std::nullopt},
+                                   {"ORVEX_COMMANDS", "101,102,103,102"}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string paint = "delete selected: FALSE\nblack pen was selected: TRUE\ndelete: TRUE\n";
+    EXPECT_EQ(run.output, "paint 1: 150 x 120\n" + paint + "about: 1\nQuestion: Sure?\nanswer: 6\nre-draw 102\n" +
+                              "paint 2: 150 x 120\n" + paint + "quit\ndone\n");
+    const RgbPicture picture = orvex::test::readRgbPng(dir.file("window.png"));
+    EXPECT_EQ(picture.width, 150);
+    EXPECT_EQ(picture.height, 120);
+}
+
+}  // namespace
