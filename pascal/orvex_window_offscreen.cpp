@@ -225,14 +225,14 @@ int32_t orv_window_create(const char* title, int32_t titleLength, int32_t /*x*/,
 {
     if (window == nullptr) return ORV_NO_OBJECT;
     *window = nullptr;
-    std::string error;
-    const std::optional<orvex::screen::ScreenSetting> setting = orvex::screen::readScreenSetting(error);
-    if (!setting) return stop(error);
-    if (setting->kind != orvex::screen::AdapterKind::PngFile) {
-        return stop("A window is not available in this build yet; set ORVEX_SCREEN=png:FILE to paint the window "
-                    "into a picture");
-    }
     return guarded([&] {
+        std::string error;
+        const std::optional<orvex::screen::ScreenSetting> setting = orvex::screen::readScreenSetting(error);
+        if (!setting) return stop(error);
+        if (setting->kind != orvex::screen::AdapterKind::PngFile) {
+            return stop("A window is not available in this build yet; set ORVEX_SCREEN=png:FILE to paint the window "
+                        "into a picture");
+        }
         const int side = std::clamp<int32_t>(width, 1, kLargestSide);
         const int depth = std::clamp<int32_t>(height, 1, kLargestSide);
         auto made = std::make_unique<OrvWindow>(side, depth);
@@ -255,28 +255,30 @@ int32_t orv_window_run(OrvWindow* window)
 {
     OrvWindow* live = liveWindow(window);
     if (live == nullptr) return ORV_NO_OBJECT;
-    std::string error;
-    const std::optional<int> paints = paintsSetting(error);
-    if (!paints) return stop(error);
-    const std::optional<std::vector<int>> commands = commandsSetting(*live, error);
-    if (!commands) return stop(error);
-    live->running = true;
-    for (int i = 0; i < *paints && !live->closed; ++i) {
-        live->erase = true;
-        paintOnce(*live);
-    }
-    for (int command : *commands) {
-        if (live->closed) break;
-        if (live->command != nullptr) live->command(live->context, command);
-        if (!live->closed && live->invalid) paintOnce(*live);
-    }
-    live->running = false;
-    live->closed = true;
-    const bool written = writeRgbPng(live->picturePath, live->image, error);
-    const std::string path = live->picturePath;
-    if (live->destroyWhenRun) orv_window_destroy(live);
-    if (!written) return stop("The picture " + path + " could not be written: " + error);
-    return ORV_OK;
+    return guarded([&] {
+        std::string error;
+        const std::optional<int> paints = paintsSetting(error);
+        if (!paints) return stop(error);
+        const std::optional<std::vector<int>> commands = commandsSetting(*live, error);
+        if (!commands) return stop(error);
+        live->running = true;
+        for (int i = 0; i < *paints && !live->closed; ++i) {
+            live->erase = true;
+            paintOnce(*live);
+        }
+        for (int command : *commands) {
+            if (live->closed) break;
+            if (live->command != nullptr) live->command(live->context, command);
+            if (!live->closed && live->invalid) paintOnce(*live);
+        }
+        live->running = false;
+        live->closed = true;
+        const bool written = writeRgbPng(live->picturePath, live->image, error);
+        const std::string path = live->picturePath;
+        if (live->destroyWhenRun) orv_window_destroy(live);
+        if (!written) return stop("The picture " + path + " could not be written: " + error);
+        return int32_t{ORV_OK};
+    });
 }
 
 int32_t orv_window_invalidate(OrvWindow* window, int32_t erase)
