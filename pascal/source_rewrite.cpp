@@ -125,109 +125,147 @@ struct Edit {
     std::string insert;
 };
 
+bool isWindowUnit(const std::string& unit)
+{
+    return unit == "owindows" || unit == "odialogs" || unit == "winprocs" || unit == "wintypes";
+}
+
+// One pass over the words of a source, collecting the edits.
+class Rewriter {
+public:
+    explicit Rewriter(std::string_view source) : m_source(source), m_tokens(scan(source))
+    {
+        for (const Token& token : m_tokens) {
+            if (token.kind != TokenKind::Comment)
+                m_words.push_back(&token);
+            else if (isOrvexResourceDirective(textOf(token)))
+                m_edits.push_back({token.begin + 1, 1, " "});
+        }
+    }
+
+    SourceRewrite run()
+    {
+        for (std::size_t k = 0; k < m_words.size(); ++k) {
+            const std::string& word = m_words[k]->lower;
+            if (m_words[k]->kind != TokenKind::Word) continue;
+            if (word == "uses")
+                noteUnits(k);
+            else if (m_current != kNone)
+                readMember(k);
+            else if (word == "object" && k >= 2 && m_words[k - 1]->lower == "=" &&
+                     m_words[k - 2]->kind == TokenKind::Word)
+                openObject(k);
+            else if (isMethodKeyword(word) && k + 3 < m_words.size() && m_words[k + 2]->lower == ".")
+                placeDispatchBody(k);
+        }
+        return finish();
+    }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    std::string_view textOf(const Token& token) const { return m_source.substr(token.begin, token.end - token.begin); }
+    std::string wordAt(std::size_t k) const { return std::string(textOf(*m_words[k])); }
+
+    void noteUnits(std::size_t k)
+    {
+        for (std::size_t u = k + 1; u < m_words.size() && m_words[u]->lower != ";"; ++u)
+            m_result.windowsFlavour = m_result.windowsFlavour || isWindowUnit(m_words[u]->lower);
+    }
+
+    void openObject(std::size_t k)
+    {
+        m_objects.push_back({wordAt(k - 2), {}, 0, false});
+        m_current = m_objects.size() - 1;
+        m_depth = 1;
+        m_lastMethod.clear();
+    }
+
+    // A member of the object type being declared, or the end of it.
+    void readMember(std::size_t k)
+    {
+        const std::string& word = m_words[k]->lower;
+        if (word == "record" || word == "object") {
+            ++m_depth;
+        } else if (word == "end") {
+            if (--m_depth == 0) m_current = kNone;
+        } else if (m_depth == 1 && isMethodKeyword(word) && k + 1 < m_words.size()) {
+            m_lastMethod = wordAt(k + 1);
+        } else if (m_depth == 1 && word == "virtual") {
+            readVirtual(k);
+        }
+    }
+
+    // "virtual EXPRESSION;" numbers the method: the expression is blanked
+    // out and kept for the dispatcher, on one line however it was written.
+    void readVirtual(std::size_t k)
+    {
+        std::size_t end = k + 1;
+        while (end < m_words.size() && m_words[end]->lower != ";") ++end;
+        if (end == k + 1 || end >= m_words.size()) return;
+        std::string index;
+        for (std::size_t w = k + 1; w < end; ++w) index += (index.empty() ? "" : " ") + wordAt(w);
+        ObjectType& object = m_objects[m_current];
+        object.methods.push_back({m_lastMethod, index});
+        object.declarationPoint = m_words[end]->end;
+        const std::size_t from = m_words[k + 1]->begin;
+        const std::size_t to = m_words[end - 1]->end;
+        std::string blanks(m_source.substr(from, to - from));
+        std::ranges::replace_if(
+            blanks, [](char c) { return c != '\n' && c != '\r'; }, ' ');
+        m_edits.push_back({from, to - from, blanks});
+    }
+
+    // A method's implementation: the first of a type with numbered methods
+    // receives the dispatch method just before it.
+    void placeDispatchBody(std::size_t k)
+    {
+        const std::string& owner = m_words[k + 1]->lower;
+        for (ObjectType& object : m_objects) {
+            if (object.methods.empty() || object.bodyPlaced || lowered(object.name) != owner) continue;
+            std::string body =
+                "procedure " + object.name + ".orvDispatch(id : longint; var msg : TMessage); begin case id of ";
+            for (const NumberedMethod& method : object.methods) body += method.index + " : " + method.name + "(msg); ";
+            body += "else inherited orvDispatch(id, msg); end; end; ";
+            m_edits.push_back({m_words[k]->begin, 0, body});
+            object.bodyPlaced = true;
+        }
+    }
+
+    SourceRewrite finish()
+    {
+        for (const ObjectType& object : m_objects) {
+            if (object.methods.empty()) continue;
+            if (!object.bodyPlaced) {
+                m_result.error =
+                    object.name + " has numbered methods, but none of its methods is implemented in the program";
+                return m_result;
+            }
+            m_edits.push_back(
+                {object.declarationPoint, 0, " procedure orvDispatch(id : longint; var msg : TMessage); virtual;"});
+            m_result.dispatchers.push_back(object.name);
+        }
+        // From the end, so that earlier positions stay valid; insertions at
+        // one place keep their order.
+        std::ranges::stable_sort(m_edits, [](const Edit& a, const Edit& b) { return a.position > b.position; });
+        m_result.text = std::string(m_source);
+        for (const Edit& edit : m_edits) m_result.text.replace(edit.position, edit.erase, edit.insert);
+        return m_result;
+    }
+
+    std::string_view m_source;
+    std::vector<Token> m_tokens;
+    std::vector<const Token*> m_words;  ///< every token but comments
+    std::vector<Edit> m_edits;
+    std::vector<ObjectType> m_objects;
+    std::size_t m_current = kNone;  ///< the object type being declared
+    int m_depth = 0;
+    std::string m_lastMethod;
+    SourceRewrite m_result;
+};
+
 }  // namespace
 
-SourceRewrite rewritePascalSource(std::string_view source)
-{
-    SourceRewrite result;
-    const std::vector<Token> tokens = scan(source);
-    std::vector<Edit> edits;
-    std::vector<ObjectType> objects;
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t current = kNone;  // the object type being declared
-    int depth = 0;
-    std::string lastMethod;
-
-    // The significant tokens, comments handled on the way.
-    std::vector<const Token*> words;
-    for (const Token& token : tokens) {
-        if (token.kind != TokenKind::Comment) {
-            words.push_back(&token);
-        } else if (isOrvexResourceDirective(source.substr(token.begin, token.end - token.begin))) {
-            edits.push_back({token.begin + 1, 1, " "});
-        }
-    }
-    auto text = [&](const Token* token) { return std::string(source.substr(token->begin, token->end - token->begin)); };
-
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        const Token& token = *words[k];
-        if (token.kind != TokenKind::Word) continue;
-        if (token.lower == "uses") {
-            for (std::size_t u = k + 1; u < words.size() && words[u]->lower != ";"; ++u) {
-                const std::string& unit = words[u]->lower;
-                if (unit == "owindows" || unit == "odialogs" || unit == "winprocs" || unit == "wintypes")
-                    result.windowsFlavour = true;
-            }
-            continue;
-        }
-        if (current == kNone) {
-            if (token.lower == "object" && k >= 2 && words[k - 1]->lower == "=" &&
-                words[k - 2]->kind == TokenKind::Word) {
-                objects.push_back({text(words[k - 2]), {}, 0, false});
-                current = objects.size() - 1;
-                depth = 1;
-                lastMethod.clear();
-                continue;
-            }
-            // A method's implementation: the first of a type with numbered
-            // methods receives the dispatch method just before it.
-            if (isMethodKeyword(token.lower) && k + 3 < words.size() && words[k + 2]->lower == ".") {
-                const std::string owner = words[k + 1]->lower;
-                for (ObjectType& object : objects) {
-                    if (object.methods.empty() || object.bodyPlaced || lowered(object.name) != owner) continue;
-                    std::string body = "procedure " + object.name +
-                                       ".orvDispatch(id : longint; var msg : TMessage); begin case id of ";
-                    for (const NumberedMethod& method : object.methods)
-                        body += method.index + " : " + method.name + "(msg); ";
-                    body += "else inherited orvDispatch(id, msg); end; end; ";
-                    edits.push_back({token.begin, 0, body});
-                    object.bodyPlaced = true;
-                }
-            }
-            continue;
-        }
-        if (token.lower == "record" || token.lower == "object") {
-            ++depth;
-        } else if (token.lower == "end") {
-            if (--depth == 0) current = kNone;
-        } else if (depth == 1 && isMethodKeyword(token.lower) && k + 1 < words.size()) {
-            lastMethod = text(words[k + 1]);
-        } else if (depth == 1 && token.lower == "virtual") {
-            std::size_t end = k + 1;
-            while (end < words.size() && words[end]->lower != ";") ++end;
-            if (end == k + 1 || end >= words.size()) continue;
-            const std::size_t from = words[k + 1]->begin;
-            const std::size_t to = words[end - 1]->end;
-            ObjectType& object = objects[current];
-            // The number goes into the dispatcher on one line, however it was written.
-            std::string index;
-            for (std::size_t w = k + 1; w < end; ++w) index += (index.empty() ? "" : " ") + text(words[w]);
-            object.methods.push_back({lastMethod, index});
-            object.declarationPoint = words[end]->end;
-            std::string blanks(source.substr(from, to - from));
-            std::ranges::replace_if(
-                blanks, [](char c) { return c != '\n' && c != '\r'; }, ' ');
-            edits.push_back({from, to - from, blanks});
-        }
-    }
-
-    for (const ObjectType& object : objects) {
-        if (object.methods.empty()) continue;
-        if (!object.bodyPlaced) {
-            result.error = object.name + " has numbered methods, but none of its methods is implemented in the program";
-            return result;
-        }
-        edits.push_back(
-            {object.declarationPoint, 0, " procedure orvDispatch(id : longint; var msg : TMessage); virtual;"});
-        result.dispatchers.push_back(object.name);
-    }
-
-    // From the end, so that earlier positions stay valid; insertions at one
-    // place keep their order.
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.position > b.position; });
-    result.text = std::string(source);
-    for (const Edit& edit : edits) result.text.replace(edit.position, edit.erase, edit.insert);
-    return result;
-}
+SourceRewrite rewritePascalSource(std::string_view source) { return Rewriter(source).run(); }
 
 }  // namespace orvex::pascal
