@@ -2,12 +2,14 @@
 // back-end and the graphics screen. Every entry catches everything: an
 // exception must never unwind into Pascal frames.
 #include "orvex_pascal.h"
+#include "paint_context.h"
 
 #include "orvex/ctm3d.h"
 #include "orvex/dos/dos_canvas.h"
 #include "orvex/hdr3d.h"
 #include "orvex/project3.h"
 #include "orvex/rt_obj.h"
+#include "orvex/win/win_canvas.h"
 #include "platform/screen/graph_result.h"
 #include "platform/screen/graphics_screen.h"
 #include "platform/screen/program_stop.h"
@@ -301,6 +303,27 @@ int32_t orv_object_hide(OrvObject* object)
 int32_t orv_object_paint(OrvObject* object)
 {
     return onObject(object, [](orvex::baseObject& o) { orvex::dos::paint(o); });
+}
+
+int32_t orv_object_show_dc(OrvObject* object, OrvDc* dc)
+{
+    OrvDc* live = orvex::pascal::liveContext(dc);
+    if (live == nullptr) return ORV_NO_OBJECT;
+    return onObject(object, [&](orvex::baseObject& o) { orvex::win::show(o, live->context); });
+}
+
+int32_t orv_object_hide_dc(OrvObject* object, OrvDc* dc)
+{
+    OrvDc* live = orvex::pascal::liveContext(dc);
+    if (live == nullptr) return ORV_NO_OBJECT;
+    return onObject(object, [&](orvex::baseObject& o) { orvex::win::hide(o, live->context); });
+}
+
+int32_t orv_object_paint_dc(OrvObject* object, OrvDc* dc)
+{
+    OrvDc* live = orvex::pascal::liveContext(dc);
+    if (live == nullptr) return ORV_NO_OBJECT;
+    return onObject(object, [&](orvex::baseObject& o) { orvex::win::paint(o, live->context); });
 }
 
 int32_t orv_object_project(OrvObject* object)

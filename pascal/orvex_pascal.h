@@ -14,10 +14,10 @@ extern "C" {
    a program reports for them, so that the units can pass them on unchanged. */
 enum {
     ORV_OK = 0,
-    ORV_NO_CHILD = 1,     /* a child operation found no such child, or no complex object: nothing happened */
-    ORV_NO_MEMORY = 203,  /* heap overflow */
-    ORV_NO_OBJECT = 210,  /* a null pointer, or a handle that is not open (never opened, or done) */
-    ORV_FAILED = 217      /* anything else the library threw */
+    ORV_NO_CHILD = 1,    /* a child operation found no such child, or no complex object: nothing happened */
+    ORV_NO_MEMORY = 203, /* heap overflow */
+    ORV_NO_OBJECT = 210, /* a null pointer, or a handle that is not open (never opened, or done) */
+    ORV_FAILED = 217     /* anything else the library threw */
 };
 
 /* Axis codes, one byte: 0 x, 1 y, 2 z. Other values leave operations without effect. */
@@ -61,8 +61,8 @@ int32_t orv_start_graphics(void);
 /* Appends "." and ext to a name without a dot, cut to 255 characters. The
    result goes to result (capacity bytes, not terminated), its length to
    resultLength; a result longer than capacity is cut. */
-int32_t orv_default_extension(const char* name, int32_t nameLength, const char* ext, int32_t extLength,
-                              char* result, int32_t capacity, int32_t* resultLength);
+int32_t orv_default_extension(const char* name, int32_t nameLength, const char* ext, int32_t extLength, char* result,
+                              int32_t capacity, int32_t* resultLength);
 
 /* --- transformations ----------------------------------------------------- */
 
@@ -151,6 +151,99 @@ int32_t orv_graph_close(void);
 int32_t orv_crt_read_key(uint8_t* key);
 /* 1 when a key is waiting, else 0. */
 int32_t orv_crt_key_pressed(void);
+
+/* --- Windows-flavour programs: pens, device contexts, windows -------------- */
+
+/* Handles of drawing objects (pens), resources and windows travel as
+   pointer-sized integers, as the framework's handles do; 0 is no handle.
+   Pens belong to the process, not to one device context: a pen made once
+   may be selected into any context, and is deleted once. */
+typedef uintptr_t OrvGdiObject;
+typedef uintptr_t OrvResource;
+
+/* A device context: valid only for the paint call that hands it over. */
+typedef struct OrvDc OrvDc;
+/* A top-level window of the program. */
+typedef struct OrvWindow OrvWindow;
+
+/* Stock object numbers, and the one pen style there is. */
+enum { ORV_WHITE_PEN = 6, ORV_BLACK_PEN = 7, ORV_NULL_PEN = 8, ORV_PS_SOLID = 0 };
+
+/* Status of a prompt that could not be shown (no display): the caller gets
+   the default answer and says what would have been asked in text. */
+enum { ORV_NOT_SHOWN = 2 };
+
+/* The position that lets the system place a window. */
+enum { ORV_DEFAULT_POSITION = -32768 };
+
+/* Sets the extents the objects project onto, and the highest colour number
+   of the objects programs open (Windows programs fill them before painting). */
+int32_t orv_set_extents(int32_t maxX, int32_t maxY, int32_t maxColor);
+
+/* The stock object of the number (white, black pen); 0 for other numbers. */
+OrvGdiObject orv_gdi_stock_object(int32_t index);
+/* A solid pen of width 1 in colour 0x00BBGGRR (style and width are not used). */
+int32_t orv_gdi_create_pen(int32_t style, int32_t width, uint32_t colour, OrvGdiObject* pen);
+/* Selects the pen into dc and stores the one it replaces in previous (0 and
+   ORV_NO_OBJECT when the pen or dc is not known). */
+int32_t orv_gdi_select_object(OrvDc* dc, OrvGdiObject object, OrvGdiObject* previous);
+/* Deletes a pen made by orv_gdi_create_pen: 1 done, 0 refused (a stock pen,
+   a pen still selected into a context, an unknown handle). */
+int32_t orv_gdi_delete_object(OrvGdiObject object);
+/* How many pens made by orv_gdi_create_pen are not deleted yet. */
+int32_t orv_gdi_pen_count(void);
+
+/* The Windows forms of show, hide and paint, drawing through dc. */
+int32_t orv_object_show_dc(OrvObject* object, OrvDc* dc);
+int32_t orv_object_hide_dc(OrvObject* object, OrvDc* dc);
+int32_t orv_object_paint_dc(OrvObject* object, OrvDc* dc);
+
+/* The program's resources by name (case does not matter): the menu ORMEN,
+   the icon ORICO, the cursor ORCUR; 0 for any other name. */
+OrvResource orv_load_menu(const char* name, int32_t nameLength);
+OrvResource orv_load_icon(const char* name, int32_t nameLength);
+OrvResource orv_load_cursor(const char* name, int32_t nameLength);
+
+/* What a window tells its program. The paint handler draws the whole client
+   area through dc; the command handler gets the number of a menu item the
+   user chose. Both run on the thread that called orv_window_run. */
+typedef void (*OrvPaintHandler)(void* context, OrvDc* dc);
+typedef void (*OrvCommandHandler)(void* context, int32_t command);
+
+/* Creates (but does not show) a window with its title, position (or
+   ORV_DEFAULT_POSITION), outer size and menu (0 for none). Failure to get a
+   window at all (no display, a bad ORVEX_SCREEN) ends the run through the
+   stop handler. */
+int32_t orv_window_create(const char* title, int32_t titleLength, int32_t x, int32_t y, int32_t width, int32_t height,
+                          OrvResource menu, OrvPaintHandler paint, OrvCommandHandler command, void* context,
+                          OrvWindow** window);
+/* Shows the window and handles its events until it closes. Offscreen
+   (ORVEX_SCREEN=png:FILE) the window paints ORVEX_PAINTS times (1 unless
+   set), each on a cleared picture, then carries out the menu commands that
+   ORVEX_COMMANDS lists (numbers separated by commas), painting again after
+   each one that invalidated it, and writes the picture to FILE as an RGB PNG
+   when it closes. A bad setting or an unwritable picture ends the run
+   through the stop handler. */
+int32_t orv_window_run(OrvWindow* window);
+/* Asks for a paint of the whole window; erase clears it first. */
+int32_t orv_window_invalidate(OrvWindow* window, int32_t erase);
+/* Closes the window: orv_window_run returns once the current event is done. */
+int32_t orv_window_close(OrvWindow* window);
+/* The window's outer size in the normal (not maximised) state. */
+int32_t orv_window_normal_size(OrvWindow* window, int32_t* width, int32_t* height);
+/* Frees the window (closing it first if need be); null does nothing. A
+   window destroyed by one of its own handlers goes when its run is over. */
+int32_t orv_window_destroy(OrvWindow* window);
+
+/* A message box over owner (null for none) with text, caption and the
+   framework's style flags; the button chosen goes to answer (1 for OK).
+   ORV_NOT_SHOWN when there is no display: answer holds the default. */
+int32_t orv_message_box(OrvWindow* owner, const char* text, int32_t textLength, const char* caption,
+                        int32_t captionLength, int32_t flags, int32_t* answer);
+/* Runs the dialog resource of the name (ORABO) modally over owner and stores
+   the id of the button that ended it; ORV_NO_OBJECT for an unknown name,
+   ORV_NOT_SHOWN (result 1) when there is no display. */
+int32_t orv_dialog_execute(OrvWindow* owner, const char* name, int32_t nameLength, int32_t* result);
 
 #ifdef __cplusplus
 }

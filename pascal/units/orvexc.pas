@@ -36,10 +36,14 @@ type
   orvCharArray = array [0 .. 65534] of char;
   orvCharsPtr = ^orvCharArray;
   orvStopHandler = procedure(exitCode : longint; message : pchar; messageLength : longint); cdecl;
+  orvPaintHandler = procedure(context : pointer; dc : pointer); cdecl;
+  orvCommandHandler = procedure(context : pointer; command : longint); cdecl;
 
 const
   orvOk = 0;
   orvNoChild = 1;
+  orvNotShown = 2;
+  orvDefaultPosition = -32768;
 
 function orv_set_stop_handler(handler : orvStopHandler) : orvStatus; cdecl; external;
 function orv_start_graphics : orvStatus; cdecl; external;
@@ -113,6 +117,31 @@ function orv_graph_close : longint; cdecl; external;
 function orv_crt_read_key(var key : byte) : orvStatus; cdecl; external;
 function orv_crt_key_pressed : longint; cdecl; external;
 
+function orv_set_extents(maxX, maxY, maxColor : longint) : orvStatus; cdecl; external;
+function orv_gdi_stock_object(index : longint) : ptrUInt; cdecl; external;
+function orv_gdi_create_pen(style, width : longint; colour : longword; var pen : ptrUInt) : orvStatus; cdecl; external;
+function orv_gdi_select_object(dc : pointer; obj : ptrUInt; var previous : ptrUInt) : orvStatus; cdecl; external;
+function orv_gdi_delete_object(obj : ptrUInt) : longint; cdecl; external;
+function orv_gdi_pen_count : longint; cdecl; external;
+function orv_object_show_dc(handle : orvHandle; dc : pointer) : orvStatus; cdecl; external;
+function orv_object_hide_dc(handle : orvHandle; dc : pointer) : orvStatus; cdecl; external;
+function orv_object_paint_dc(handle : orvHandle; dc : pointer) : orvStatus; cdecl; external;
+function orv_load_menu(name : pchar; nameLength : longint) : ptrUInt; cdecl; external;
+function orv_load_icon(name : pchar; nameLength : longint) : ptrUInt; cdecl; external;
+function orv_load_cursor(name : pchar; nameLength : longint) : ptrUInt; cdecl; external;
+function orv_window_create(title : pchar; titleLength, x, y, width, height : longint; menu : ptrUInt;
+  paint : orvPaintHandler; command : orvCommandHandler; context : pointer;
+  var window : pointer) : orvStatus; cdecl; external;
+function orv_window_run(window : pointer) : orvStatus; cdecl; external;
+function orv_window_invalidate(window : pointer; erase : longint) : orvStatus; cdecl; external;
+function orv_window_close(window : pointer) : orvStatus; cdecl; external;
+function orv_window_normal_size(window : pointer; var width, height : longint) : orvStatus; cdecl; external;
+function orv_window_destroy(window : pointer) : orvStatus; cdecl; external;
+function orv_message_box(owner : pointer; text : pchar; textLength : longint; caption : pchar;
+  captionLength : longint; flags : longint; var answer : longint) : orvStatus; cdecl; external;
+function orv_dialog_execute(owner : pointer; name : pchar; nameLength : longint;
+  var result : longint) : orvStatus; cdecl; external;
+
 { Stops the program with the run-time error the status names; a status
   below 200 (success, or an operation that found nothing to do) passes. }
 procedure orvCheck(status : orvStatus);
@@ -128,6 +157,9 @@ procedure orvCloseGraph;
 
 { A string's characters for the C side; an empty string gives nil. }
 function orvChars(var s : string) : pchar;
+
+{ The length of a terminated string; 0 for nil. }
+function orvLength(text : pchar) : longint;
 
 { The text a C entry returns into a buffer. }
 function orvText(var buffer; count : longint) : string;
@@ -158,6 +190,17 @@ begin
     orvChars := nil
   else
     orvChars := @s[1];
+end;
+
+function orvLength(text : pchar) : longint;
+var
+  count : longint;
+begin
+  count := 0;
+  if text <> nil then
+    while text[count] <> #0 do
+      inc(count);
+  orvLength := count;
 end;
 
 function orvText(var buffer; count : longint) : string;

@@ -2,6 +2,7 @@
 // for missing objects, text and records crossing as plain data, the start-up
 // ending through the installed stop handler, and painting reaching the screen.
 #include "support/indexed_png.h"
+#include "object_bytes.h"
 #include "orvex_pascal.h"
 #include "support/temp_dir.h"
 
@@ -15,18 +16,8 @@
 
 namespace {
 
+using orvex::test::kOneLine;
 using orvex::test::TempDir;
-
-// Two points (0, 0, 0) and (100, 0, 0) joined by one line.
-// clang-format off
-const std::vector<unsigned char> kOneLine = {
-    0x82, 0, 0, 0, 0, 0,                                           // 2 points
-    0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,        // (0, 0, 0)
-    0x87, 0, 0, 0, 0, 0x48,  0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,  // (100, 0, 0)
-    0x81, 0, 0, 0, 0, 0,                                           // 1 line
-    0x81, 0, 0, 0, 0, 0,  0x82, 0, 0, 0, 0, 0,                     // 1 - 2
-};
-// clang-format on
 
 // Two children of one line each, the second placed 100 further along y.
 std::vector<unsigned char> twoChildren()

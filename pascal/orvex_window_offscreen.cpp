@@ -1,0 +1,345 @@
+// The window back-end without a display: a window is a picture of its outer
+// size that paints as ORVEX_PAINTS and ORVEX_COMMANDS say and is written to
+// the PNG file ORVEX_SCREEN names when it closes. A back-end with real
+// windows implements the same entries in a source of its own.
+#include "orvex_pascal.h"
+#include "paint_context.h"
+#include "window_resources.h"
+
+#include "platform/gdi/device_context.h"
+#include "platform/screen/program_stop.h"
+#include "platform/screen/screen_setting.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// A picture larger than this on either side is cut to it, so that a
+// program's odd size cannot ask for gigabytes.
+constexpr int kLargestSide = 8192;
+constexpr int kMostPaints = 1000;
+
+}  // namespace
+
+struct OrvWindow {
+    OrvWindow(int width, int height) : image(width, height) {}
+
+    std::string title;
+    OrvResource menu = 0;
+    OrvPaintHandler paint = nullptr;
+    OrvCommandHandler command = nullptr;
+    void* context = nullptr;
+    int width = 0;
+    int height = 0;
+    std::string picturePath;
+    bool closed = false;
+    bool running = false;
+    bool destroyWhenRun = false;  ///< destroyed by a handler while it ran
+    bool invalid = false;
+    bool erase = false;
+    orvex::gdi::RgbImage image;
+};
+
+namespace {
+
+std::unordered_set<OrvWindow*>& liveWindows()
+{
+    static std::unordered_set<OrvWindow*> windows;
+    return windows;
+}
+
+OrvWindow* liveWindow(OrvWindow* window)
+{
+    return window != nullptr && liveWindows().contains(window) ? window : nullptr;
+}
+
+template <typename Body> int32_t guarded(Body body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return ORV_NO_MEMORY;
+    } catch (...) {
+        return ORV_FAILED;
+    }
+}
+
+// Ends the run through the stop handler; ORV_FAILED if the handler returns.
+int32_t stop(std::string_view message)
+{
+    orvex::screen::stopProgram(1, message);
+    return ORV_FAILED;
+}
+
+std::optional<int> wholeNumber(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The paints of ORVEX_PAINTS, or nullopt (with the message) for a bad value.
+std::optional<int> paintsSetting(std::string& error)
+{
+    const char* value = std::getenv("ORVEX_PAINTS");
+    if (value == nullptr) return 1;
+    const std::optional<int> paints = wholeNumber(value);
+    if (!paints || *paints < 0 || *paints > kMostPaints) {
+        error = "ORVEX_PAINTS=" + std::string(value) + " is not understood; set it to a number of paints from 0 to " +
+                std::to_string(kMostPaints);
+        return std::nullopt;
+    }
+    return paints;
+}
+
+// The commands of ORVEX_COMMANDS, each one of the window's menu.
+std::optional<std::vector<int>> commandsSetting(const OrvWindow& window, std::string& error)
+{
+    const char* value = std::getenv("ORVEX_COMMANDS");
+    std::vector<int> commands;
+    if (value == nullptr || *value == '\0') return commands;
+    const std::string_view text(value);
+    const orvex::pascal::MenuResource* menu = orvex::pascal::findMenu(window.menu);
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view item = text.substr(start, comma - start);
+        const std::optional<int> command = wholeNumber(item);
+        if (!command || menu == nullptr || !orvex::pascal::menuHasCommand(*menu, *command)) {
+            error = "ORVEX_COMMANDS=" + std::string(text) + ": " + std::string(item) +
+                    " is not a command of the window's menu";
+            return std::nullopt;
+        }
+        commands.push_back(*command);
+        start = comma + 1;
+    }
+    return commands;
+}
+
+void paintOnce(OrvWindow& window)
+{
+    window.invalid = false;
+    if (window.erase) window.image.fill({255, 255, 255});
+    window.erase = false;
+    orvex::pascal::PaintContext dc(window.image);
+    if (window.paint != nullptr) window.paint(window.context, dc.handle());
+}
+
+// libpng reports errors by longjmp: nothing with a destructor lives between
+// setjmp and the calls that may jump.
+bool writeRows(png_structp png, png_infop info, std::FILE* file, const orvex::gdi::RgbImage& image,
+               std::vector<png_bytep>& rows)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    return true;
+}
+
+// Writes through a temporary file beside the target and a rename, so that
+// a picture already there is never left half written.
+bool writeRgbPng(const std::string& path, const orvex::gdi::RgbImage& image, std::string& error)
+{
+    static_assert(sizeof(orvex::gdi::Rgb) == 3);
+    std::vector<png_bytep> rows;
+    rows.reserve(static_cast<std::size_t>(image.height()));
+    auto* first = reinterpret_cast<png_bytep>(const_cast<orvex::gdi::Rgb*>(image.pixels().data()));
+    for (int y = 0; y < image.height(); ++y) rows.push_back(first + static_cast<std::size_t>(y) * image.width() * 3);
+
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        error = std::error_code(errno, std::generic_category()).message();
+        return false;
+    }
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        close(descriptor);
+        std::remove(temporary.c_str());
+        error = "cannot open the file";
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool written = info != nullptr && writeRows(png, info, file, image, rows);
+    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    written = std::fflush(file) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (written) {
+        // mkstemp makes the file for its owner alone; a picture is for everyone to read.
+        std::error_code ignored;
+        std::filesystem::permissions(temporary,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                     ignored);
+        written = std::rename(temporary.c_str(), path.c_str()) == 0;
+        if (!written) error = std::error_code(errno, std::generic_category()).message();
+    } else {
+        error = "writing failed";
+    }
+    if (!written) std::remove(temporary.c_str());
+    return written;
+}
+
+int defaultAnswer(int32_t flags)
+{
+    switch (flags & 0xF) {
+    case 2:
+        return 3;  // abort, retry, ignore: abort
+    case 3:        // yes, no, cancel: yes
+    case 4:
+        return 6;  // yes, no: yes
+    case 5:
+        return 4;  // retry, cancel: retry
+    default:
+        return 1;  // OK
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t orv_window_create(const char* title, int32_t titleLength, int32_t /*x*/, int32_t /*y*/, int32_t width,
+                          int32_t height, OrvResource menu, OrvPaintHandler paint, OrvCommandHandler command,
+                          void* context, OrvWindow** window)
+{
+    if (window == nullptr) return ORV_NO_OBJECT;
+    *window = nullptr;
+    return guarded([&] {
+        std::string error;
+        const std::optional<orvex::screen::ScreenSetting> setting = orvex::screen::readScreenSetting(error);
+        if (!setting) return stop(error);
+        if (setting->kind != orvex::screen::AdapterKind::PngFile) {
+            return stop("A window is not available in this build yet; set ORVEX_SCREEN=png:FILE to paint the window "
+                        "into a picture");
+        }
+        const int side = std::clamp<int32_t>(width, 1, kLargestSide);
+        const int depth = std::clamp<int32_t>(height, 1, kLargestSide);
+        auto made = std::make_unique<OrvWindow>(side, depth);
+        if (title != nullptr && titleLength > 0) made->title.assign(title, static_cast<std::size_t>(titleLength));
+        made->menu = menu;
+        made->paint = paint;
+        made->command = command;
+        made->context = context;
+        made->width = side;
+        made->height = depth;
+        made->picturePath = setting->pngPath;
+        made->erase = true;
+        liveWindows().insert(made.get());
+        *window = made.release();
+        return int32_t{ORV_OK};
+    });
+}
+
+int32_t orv_window_run(OrvWindow* window)
+{
+    OrvWindow* live = liveWindow(window);
+    if (live == nullptr) return ORV_NO_OBJECT;
+    return guarded([&] {
+        std::string error;
+        const std::optional<int> paints = paintsSetting(error);
+        if (!paints) return stop(error);
+        const std::optional<std::vector<int>> commands = commandsSetting(*live, error);
+        if (!commands) return stop(error);
+        live->running = true;
+        for (int i = 0; i < *paints && !live->closed; ++i) {
+            live->erase = true;
+            paintOnce(*live);
+        }
+        for (int command : *commands) {
+            if (live->closed) break;
+            if (live->command != nullptr) live->command(live->context, command);
+            if (!live->closed && live->invalid) paintOnce(*live);
+        }
+        live->running = false;
+        live->closed = true;
+        const bool written = writeRgbPng(live->picturePath, live->image, error);
+        const std::string path = live->picturePath;
+        if (live->destroyWhenRun) orv_window_destroy(live);
+        if (!written) return stop("The picture " + path + " could not be written: " + error);
+        return int32_t{ORV_OK};
+    });
+}
+
+int32_t orv_window_invalidate(OrvWindow* window, int32_t erase)
+{
+    OrvWindow* live = liveWindow(window);
+    if (live == nullptr) return ORV_NO_OBJECT;
+    live->invalid = true;
+    live->erase = live->erase || erase != 0;
+    return ORV_OK;
+}
+
+int32_t orv_window_close(OrvWindow* window)
+{
+    OrvWindow* live = liveWindow(window);
+    if (live == nullptr) return ORV_NO_OBJECT;
+    live->closed = true;
+    return ORV_OK;
+}
+
+int32_t orv_window_normal_size(OrvWindow* window, int32_t* width, int32_t* height)
+{
+    OrvWindow* live = liveWindow(window);
+    if (live == nullptr || width == nullptr || height == nullptr) return ORV_NO_OBJECT;
+    *width = live->width;
+    *height = live->height;
+    return ORV_OK;
+}
+
+int32_t orv_window_destroy(OrvWindow* window)
+{
+    if (window == nullptr) return ORV_OK;
+    if (liveWindow(window) == nullptr) return ORV_NO_OBJECT;
+    if (window->running) {
+        // A handler destroys the window it runs in: it goes when the run is over.
+        window->closed = true;
+        window->destroyWhenRun = true;
+        return ORV_OK;
+    }
+    liveWindows().erase(window);
+    delete window;
+    return ORV_OK;
+}
+
+int32_t orv_message_box(OrvWindow* /*owner*/, const char* /*text*/, int32_t /*textLength*/, const char* /*caption*/,
+                        int32_t /*captionLength*/, int32_t flags, int32_t* answer)
+{
+    if (answer == nullptr) return ORV_NO_OBJECT;
+    *answer = defaultAnswer(flags);
+    return ORV_NOT_SHOWN;
+}
+
+int32_t orv_dialog_execute(OrvWindow* /*owner*/, const char* name, int32_t nameLength, int32_t* result)
+{
+    if (result == nullptr) return ORV_NO_OBJECT;
+    *result = 0;
+    const std::string_view resource =
+        name != nullptr && nameLength > 0 ? std::string_view(name, static_cast<std::size_t>(nameLength)) : "";
+    const orvex::pascal::DialogResource* dialog = orvex::pascal::findDialog(resource);
+    if (dialog == nullptr) return ORV_NO_OBJECT;
+    *result = 1;
+    return ORV_NOT_SHOWN;
+}
+
+}  // extern "C"

@@ -1,0 +1,34 @@
+// The rewrite orfpc makes of a program's source, in its scratch folder, so
+// that Free Pascal accepts what the 16-bit Windows compiler accepted:
+//
+// - a numbered dynamic method, "virtual cm_first + cm_quit;", becomes a
+//   plain virtual method (the number is blanked out), and its object type
+//   gets an orvDispatch method that calls it by that number (the units call
+//   orvDispatch with cm_First + the menu command);
+// - the resource directive for ORVEX.RES becomes a comment: the units serve
+//   its menu, dialog, icon and cursor by name.
+//
+// Lines keep their numbers, and every line but those that receive the
+// dispatch method keeps its columns, so that the compiler's messages point
+// into the file the user has.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::pascal {
+
+struct SourceRewrite {
+    std::string text;
+    /// The program uses the window units (oWindows, oDialogs, winProcs or winTypes).
+    bool windowsFlavour = false;
+    /// Object types that were given an orvDispatch method.
+    std::vector<std::string> dispatchers;
+    /// Why the source cannot be rewritten; empty when it was.
+    std::string error;
+};
+
+SourceRewrite rewritePascalSource(std::string_view source);
+
+}  // namespace orvex::pascal
