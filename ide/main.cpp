@@ -4,7 +4,6 @@
 #include "ide/welcome.h"
 #include "platform/owl/application.h"
 
-#include <QColorDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -14,8 +13,7 @@ int main(int argc, char** argv)
     orvex::owl::Application app(argc, argv, QStringLiteral("EditApp"));
     std::unique_ptr<QWidget> welcome = orvex::ide::showWelcome();
 
-    // The custom colours all colour dialogs of the run share start as blues.
-    for (int k = 0; k < 16; ++k) QColorDialog::setCustomColor(k, QColor(0, 0, 16 * k));
+    orvex::ide::ScriptEditor::startCustomColours();
 
     orvex::owl::QtPrompter prompter;
     orvex::ide::OrmiFrame frame(prompter);

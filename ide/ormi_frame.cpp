@@ -38,6 +38,7 @@ OrmiFrame::OrmiFrame(owl::Prompter& prompter, const QString& helpFolder)
 
     client().setBackgroundPicture(pictures::load(pictures::kBackground));
     client().setBackgroundShown(true);
+    action(cmd::kBackgroundBmp)->setChecked(true);
 
     // The set-up step: the rule greys the editor commands, then the toolbar
     // starts horizontal.

@@ -6,6 +6,7 @@
 #include "ide/ormi_frame.h"
 #include "ide/script_highlighter.h"
 
+#include <QColorDialog>
 #include <QEvent>
 #include <QMdiSubWindow>
 
@@ -66,6 +67,11 @@ void ScriptEditor::applyTextColour()
     palette.setColor(QPalette::Base, Qt::white);
     editControl().setPalette(palette);
     editControl().viewport()->update();
+}
+
+void ScriptEditor::startCustomColours()
+{
+    for (int k = 0; k < 16; ++k) QColorDialog::setCustomColor(k, QColor(0, 0, 16 * k));
 }
 
 void ScriptEditor::chooseFont()

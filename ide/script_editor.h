@@ -48,6 +48,10 @@ public:
     /// text colour); Cancel changes nothing.
     void chooseTextColour();
 
+    /// Sets the 16 custom colours every colour dialog of the run shares to
+    /// their starting blues, RGB(0, 0, 16 * k).
+    static void startCustomColours();
+
     /// The script's lines, from 0, as the edit control holds them now.
     int lineCount() const { return editControl().lineCount(); }
     QString line(int n) const { return editControl().line(n); }

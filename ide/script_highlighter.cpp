@@ -14,50 +14,29 @@ bool startsNumber(const QString& line, int i)
     return line[i].isDigit() || (line[i] == u'.' && i + 1 < line.size() && line[i + 1].isDigit());
 }
 
-enum class Operand { None, Word, Axis, Switch };
+enum class Operand { None, Word, Axis, ChildAxis, Switch };
 
-// The commands and what directly follows each letter.
+// The command letters, by what directly follows the letter.
 Operand commandOperand(QChar c, bool& isCommand)
 {
-    isCommand = true;
-    switch (c.unicode()) {
-    case u'E':
-    case u'e':
-    case u'l':
-    case u'L':
-        return Operand::Word;
-    case u'm':
-    case u'r':
-    case u's':
-        return Operand::Axis;
-    case u'O':
-    case u'o':
-        return Operand::Switch;
-    case u'M':
-    case u'R':
-    case u'S':
-    case u'P':
-    case u'p':
-    case u'G':
-    case u'g':
-    case u'Z':
-    case u'z':
-    case u'#':
-    case u'W':
-    case u'w':
-    case u'B':
-    case u'b':
-    case u'C':
-    case u'c':
-    case u'V':
-    case u'v':
-    case u'>':
-    case u'<':
-        return Operand::None;
-    default:
-        isCommand = false;
-        return Operand::None;
+    const struct {
+        const char16_t* letters;
+        Operand operand;
+    } kCommands[] = {
+        {u"EelL", Operand::Word},
+        {u"mrs", Operand::Axis},
+        {u"MRS", Operand::ChildAxis},
+        {u"Oo", Operand::Switch},
+        {u"PpGgZz#WwBbCcVv><", Operand::None},
+    };
+    for (const auto& group : kCommands) {
+        if (QStringView(group.letters).contains(c)) {
+            isCommand = true;
+            return group.operand;
+        }
     }
+    isCommand = false;
+    return Operand::None;
 }
 
 }  // namespace
@@ -67,6 +46,7 @@ std::vector<ScriptSpan> scriptSpans(const QString& line)
     std::vector<ScriptSpan> spans;
     const int n = int(line.size());
     int i = 0;
+    bool childAxisPending = false;  // M, R, S: the axis follows the child number and blanks
     while (i < n) {
         const QChar c = line[i];
         if (isBlank(c)) {
@@ -78,12 +58,17 @@ std::vector<ScriptSpan> scriptSpans(const QString& line)
             const int start = i;
             while (i < n && (line[i].isDigit() || line[i] == u'.')) ++i;
             spans.push_back({start, i - start, ScriptSpanKind::Number});
-            if (i < n && isAxis(line[i]))  // the axis of a child command: "M2 X10"
-                ++i;
+            if (childAxisPending) {
+                int j = i;
+                while (j < n && isBlank(line[j])) ++j;
+                if (j < n && isAxis(line[j])) i = j + 1;
+                childAxisPending = false;
+            }
         } else {
             bool isCommand = false;
             const Operand operand = commandOperand(c, isCommand);
             if (isCommand) spans.push_back({i, 1, ScriptSpanKind::Command});
+            childAxisPending = operand == Operand::ChildAxis;
             ++i;
             if (operand == Operand::Word) {
                 while (i < n && isBlank(line[i])) ++i;

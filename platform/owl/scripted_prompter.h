@@ -54,12 +54,16 @@ public:
     bool replace(QWidget*, SearchRecord& record) override { return answerSearch("replace|", record); }
 
 private:
+    // Pops after the copy is made, through a guard: the plain move-then-pop
+    // form draws a false uninitialised-value warning from GCC for optional texts.
     template <typename T> static T take(std::deque<T>& queue, T empty)
     {
         if (queue.empty()) return empty;
-        T front = std::move(queue.front());
-        queue.pop_front();
-        return front;
+        struct PopFront {
+            std::deque<T>& queue;
+            ~PopFront() { queue.pop_front(); }
+        } pop{queue};
+        return queue.front();
     }
     bool answerSearch(const QString& kind, SearchRecord& record)
     {
