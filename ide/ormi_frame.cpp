@@ -114,6 +114,11 @@ ScriptEditor* OrmiFrame::newEditor(const QString& fileName)
     auto* editor = new ScriptEditor(*this, fileName);
     QMdiSubWindow* child = addChild(editor);
     child->setWindowIcon(pictures::icon(pictures::kEditorIcon));
+    // A new child takes two thirds of the client, each one a step below and
+    // right of the one before, as children placed by default were.
+    const QSize room = client().viewport()->size();
+    const int step = 24 * ((childWindows().size() - 1) % 8);
+    child->setGeometry(step, step, qMax(320, room.width() * 2 / 3), qMax(200, room.height() * 2 / 3));
     editor->attachTo(child);
     editor->setUp();
     child->show();

@@ -12,8 +12,13 @@ QPixmap load(std::string_view name) { return QPixmap(resourcePath(name)); }
 
 QIcon icon(std::string_view name)
 {
-    const QPixmap picture = load(name);
-    return picture.isNull() ? QIcon() : QIcon(picture);
+    // A missing icon shows as an empty square, not as the toolkit's own logo.
+    QPixmap picture = load(name);
+    if (picture.isNull()) {
+        picture = QPixmap(16, 16);
+        picture.fill(Qt::transparent);
+    }
+    return QIcon(picture);
 }
 
 QPixmap bitmap(int number) { return QPixmap(resourcePath(std::to_string(number))); }
