@@ -4,6 +4,7 @@
 #include "ide/welcome.h"
 #include "platform/owl/application.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -23,6 +24,6 @@ int main(int argc, char** argv)
     frame.show();
     QTimer::singleShot(0, &frame, [&welcome] { welcome.reset(); });
 
-    for (const QString& name : app.arguments().mid(1)) frame.newEditor(name);
+    for (const QString& name : app.arguments().mid(1)) frame.newEditor(QFileInfo(name).absoluteFilePath());
     return app.run();
 }
