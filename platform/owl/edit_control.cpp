@@ -105,6 +105,13 @@ void EditControl::resizeEvent(QResizeEvent* event)
     placeMargin();
 }
 
+// A new font changes the width of the digits, and so the margin.
+void EditControl::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) placeMargin();
+}
+
 void EditControl::paintMargin(QPaintEvent* event)
 {
     QPainter painter(m_margin);

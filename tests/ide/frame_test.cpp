@@ -165,6 +165,25 @@ private slots:
         QCOMPARE(palette.color(QPalette::Base), QColor(Qt::white));
     }
 
+    void titleMarksUnsavedChangesAndMarginWidensWithTheFont()
+    {
+        const QString path = file("mark.m3d", "P\n");
+        ScriptEditor* editor = m_frame->newEditor(path);
+        // The window shows "[*]" as "*" while the text is changed, as nothing otherwise.
+        QCOMPARE(editor->subWindow()->windowTitle(), path + "[*]");
+        QVERIFY(!editor->subWindow()->isWindowModified());
+        editor->insertText("W");
+        QVERIFY(editor->subWindow()->isWindowModified());
+        m_frame->dispatchCommand(cm::kFileSave);
+        QVERIFY(!editor->subWindow()->isWindowModified());
+
+        QPlainTextEdit& edit = editor->editControl();
+        const int narrow = edit.viewport()->geometry().left();
+        QVERIFY(narrow > 0);  // the margin of line numbers
+        editor->setEditorFont(QFont(QStringLiteral("DejaVu Sans Mono"), 30), Qt::black);
+        QVERIFY(edit.viewport()->geometry().left() > narrow);
+    }
+
     void editorsKeepSeparateFontsAndColours()
     {
         ScriptEditor* first = m_frame->newEditor({});
