@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -81,11 +82,15 @@ std::optional<QString> QtPrompter::saveFileName(QWidget* owner, const QString& s
 
 std::optional<QFont> QtPrompter::font(QWidget* owner, const QFont& start)
 {
-    bool ok = false;
-    const QFont chosen =
-        QFontDialog::getFont(&ok, start, owner, QStringLiteral("Font"), QFontDialog::DontUseNativeDialog);
-    if (!ok) return std::nullopt;
-    return chosen;
+    QFontDialog dialog(start, owner);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    // The dialog offers no effects: the font is all that is chosen here.
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive)) group->hide();
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedFont();
 }
 
 std::optional<QColor> QtPrompter::colour(QWidget* owner, const QColor& start)

@@ -1,14 +1,18 @@
 // The IDE's frame and script editors on Qt's offscreen platform, with every
 // prompt answered by a scripted prompter.
+#include "ide/about_box.h"
 #include "ide/command_table.h"
 #include "ide/help_window.h"
 #include "ide/ormi_frame.h"
+#include "platform/owl/bitmap_button.h"
 #include "platform/owl/scripted_prompter.h"
 
 #include <QAction>
 #include <QColorDialog>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -347,6 +351,26 @@ private slots:
         for (QAction* action : window->actions()) texts << action->text();
         QVERIFY(texts.contains(QStringLiteral("&1 %1").arg(m_dir.filePath("one.m3d"))));
         QVERIFY(texts.contains(QStringLiteral("&2 (Untitled)")));
+    }
+
+    void aboutBoxShowsVersionPictureButtonAndOk()
+    {
+        AboutBox about(m_frame.get());
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Ormi"));
+        QStringList texts;
+        for (QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
+        QVERIFY(texts.join(' ').contains("Version 2.5"));
+        auto* picture = about.findChild<orvex::owl::BitmapButton*>();
+        QVERIFY(picture);
+        QCOMPARE(picture->id(), 111);
+        QCOMPARE(picture->size(), QSize(67, 77));
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : about.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("O&k")) ok = button;
+        QVERIFY(ok);
+        about.show();
+        ok->click();
+        QCOMPARE(about.result(), int(QDialog::Accepted));
     }
 
     void missingHelpGivesAMessage()
