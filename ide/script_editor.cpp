@@ -95,6 +95,7 @@ QMdiSubWindow* ScriptEditor::subWindow() const { return m_child; }
 void ScriptEditor::attachTo(QMdiSubWindow* child)
 {
     m_child = child;
+    m_watchedChild = child;
     child->installEventFilter(this);
 }
 
@@ -102,7 +103,7 @@ void ScriptEditor::notify(EditorEvent event) { m_frame.notifyEditorHooks(*this, 
 
 bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_child) {
+    if (watched == m_watchedChild) {
         if (event->type() == QEvent::Move)
             notify(EditorEvent::Moved);
         else if (event->type() == QEvent::Resize)

@@ -79,6 +79,9 @@ private:
     QColor m_fontColour = Qt::black;
     QColor m_textColour = Qt::black;
     QPointer<QMdiSubWindow> m_child;
+    // Compared with the objects the filter sees, also while the child is being
+    // destroyed, when it may no longer be taken as a sub-window.
+    const QObject* m_watchedChild = nullptr;
 };
 
 }  // namespace orvex::ide
