@@ -8,6 +8,8 @@
 
 #include <QColorDialog>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMdiSubWindow>
 
 namespace orvex::ide {
@@ -76,7 +78,11 @@ void ScriptEditor::startCustomColours()
 
 void ScriptEditor::chooseFont()
 {
-    if (const std::optional<QFont> chosen = prompter().font(this, m_logicalFont)) setEditorFont(*chosen, m_fontColour);
+    // The dialog lists installed faces only: where the asked face is not
+    // installed it starts on the face shown, not on the first in its list.
+    QFont start = m_logicalFont;
+    if (!QFontDatabase::hasFamily(start.family())) start.setFamily(QFontInfo(start).family());
+    if (const std::optional<QFont> chosen = prompter().font(this, start)) setEditorFont(*chosen, m_fontColour);
 }
 
 void ScriptEditor::chooseTextColour()

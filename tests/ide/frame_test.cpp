@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -204,6 +206,17 @@ private slots:
         QCOMPARE(first->editControl().font().pointSize(), 12);
         QCOMPARE(first->textColour(), QColor(Qt::black));
         QCOMPARE(first->editControl().palette().color(QPalette::Text), QColor(Qt::black));
+    }
+
+    void fontDialogStartsOnAnInstalledFace()
+    {
+        ScriptEditor* editor = m_frame->newEditor({});
+        m_frame->dispatchCommand(cmd::kEditorFont);  // cancelled
+        QCOMPARE(m_prompter.log.size(), 1);
+        const QString family = m_prompter.log.first().section('|', 1);
+        QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+        QCOMPARE(family, QFontInfo(editor->editControl().font()).family());
+        QCOMPARE(editor->logicalFont().family(), QStringLiteral("Courier New"));
     }
 
     void colourDialogStartsOnBlackAfterTheTextColourChanged()
