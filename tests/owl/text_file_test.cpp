@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace orvex::owl;
 
 TEST(TextFile, RoundTripKeepsBytes)
@@ -73,4 +76,30 @@ TEST(TextFile, UnreadableFileIsReportedNotEmpty)
     const LoadedText loaded = readTextFile(dir.filePath("nothing-here.m3d"));
     EXPECT_FALSE(loaded.ok);
     EXPECT_FALSE(loaded.error.isEmpty());
+}
+
+// A write cut short by a full disk must not count as a save: the old file
+// stays and the caller hears why. A size limit stands in for the full disk.
+TEST(TextFile, ShortWriteLeavesOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.m3d");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("P\n");
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::optional<QString> why = writeFileReplacing(path, QByteArray(4000, 'W'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_TRUE(why.has_value());
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("P\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.m3d"});
 }
