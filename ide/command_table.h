@@ -1,0 +1,72 @@
+// The IDE's menu bar and command table: ids, popups, item texts with their
+// mnemonics, shortcut texts, toolbar bitmaps, separators, which commands need
+// an editor, and the accelerators. Plain data, no widgets.
+#pragma once
+
+#include <QKeyCombination>
+
+#include <string_view>
+#include <vector>
+
+namespace orvex::ide {
+
+/// Command ids of the IDE beyond the framework's own (platform/owl/commands.h).
+namespace cmd {
+inline constexpr int kGenerateDos = 101;
+inline constexpr int kGenerateWindows = 102;
+inline constexpr int kAbout = 104;
+inline constexpr int kAnimate = 201;
+inline constexpr int kSaveDesktop = 800;
+inline constexpr int kRestoreDesktop = 801;
+inline constexpr int kHorizontalToolbar = 810;
+inline constexpr int kRightVerticalToolbar = 811;
+inline constexpr int kLeftVerticalToolbar = 812;
+inline constexpr int kEditorFont = 901;
+inline constexpr int kTextColor = 902;
+inline constexpr int kBackgroundBmp = 903;
+inline constexpr int kUsingHelp = 997;
+inline constexpr int kHelpContents = 998;
+}  // namespace cmd
+
+/// The menu bar's entries in order; Animate is a plain item on the bar.
+enum class Popup { File, Edit, Search, Options, Generate, Animate, Window, Help };
+
+enum class Enabling {
+    Always,   // never greyed
+    Editors,  // enabled only while at least one editor window is open
+};
+
+struct Command {
+    int id;
+    Popup popup;
+    std::string_view text;      // with its '&' mnemonic
+    std::string_view shortcut;  // shown right-aligned in the menu; empty for none
+    int toolbarBitmap;          // 0 for none
+    Enabling enabling;
+    bool separatorAfter;
+};
+
+struct PopupEntry {
+    Popup popup;
+    std::string_view title;
+};
+
+struct Accelerator {
+    QKeyCombination key;
+    int id;
+};
+
+/// The menu bar's entries, left to right.
+const std::vector<PopupEntry>& menuBarEntries();
+/// Every command in menu order.
+const std::vector<Command>& commands();
+/// The command with this id, or null.
+const Command* findCommand(int id);
+/// The ids the enabling rule switches, in menu order.
+std::vector<int> editorCommandIds();
+/// The keys the frame turns into commands.
+const std::vector<Accelerator>& acceleratorTable();
+/// Where the "Window" popup stands on the menu bar, counting from 0.
+inline constexpr int kWindowPopupPosition = 6;
+
+}  // namespace orvex::ide

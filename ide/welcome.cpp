@@ -1,0 +1,22 @@
+// The start-up picture.
+#include "ide/welcome.h"
+
+#include "ide/pictures.h"
+
+#include <QLabel>
+
+namespace orvex::ide {
+
+std::unique_ptr<QWidget> showWelcome()
+{
+    const QPixmap picture = pictures::load(pictures::kWelcome);
+    if (picture.isNull()) return nullptr;
+    auto label = std::make_unique<QLabel>(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+    label->setPixmap(picture);
+    label->setFixedSize(picture.size());
+    label->move(200, 150);
+    label->show();
+    return label;
+}
+
+}  // namespace orvex::ide

@@ -1,0 +1,42 @@
+// The multi-line edit control of a file editor: Qt's plain text editor with
+// the edit commands by id, line access by number and an optional margin of
+// line numbers.
+#pragma once
+
+#include "platform/owl/commands.h"
+
+#include <QPlainTextEdit>
+
+namespace orvex::owl {
+
+class EditControl : public QPlainTextEdit, public CommandTarget {
+    Q_OBJECT
+public:
+    explicit EditControl(QWidget* parent = nullptr);
+
+    /// Undo, Cut, Copy, Paste, Delete (the selection only) and Clear All.
+    bool command(int id) override;
+
+    /// Lines are counted from 0; a line past the end is empty.
+    int lineCount() const;
+    QString line(int n) const;
+    /// Inserts at the caret, replacing the selection if there is one.
+    void insertText(const QString& text);
+
+    void setLineNumbersShown(bool shown);
+    bool lineNumbersShown() const { return m_margin != nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class LineNumberMargin;
+    int marginWidth() const;
+    void placeMargin();
+    void paintMargin(QPaintEvent* event);
+
+    LineNumberMargin* m_margin = nullptr;
+};
+
+}  // namespace orvex::owl

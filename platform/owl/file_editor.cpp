@@ -1,0 +1,176 @@
+// Loading, saving, closing and searching in the file editor window.
+#include "platform/owl/file_editor.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QTextDocument>
+
+namespace orvex::owl {
+
+FileEditor::FileEditor(const QString& fileName, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), m_prompter(prompter), m_edit(new EditControl(this)), m_fileName(fileName)
+{
+    setFocusProxy(m_edit);
+    connect(m_edit->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    m_handlers.set(cm::kFileSave, [this] { save(); });
+    m_handlers.set(cm::kFileSaveAs, [this] { saveAs(); });
+    m_handlers.set(cm::kEditFind, [this] { find(); });
+    m_handlers.set(cm::kEditReplace, [this] { replace(); });
+    m_handlers.set(cm::kEditFindNext, [this] { findNext(); });
+}
+
+void FileEditor::setUp()
+{
+    updateCaption();
+    if (!m_fileName.isEmpty()) {
+        const LoadedText loaded = readTextFile(m_fileName);
+        if (loaded.ok) {
+            m_edit->setPlainText(loaded.text);
+            m_format = loaded.format;
+        }
+    }
+    m_edit->document()->setModified(false);
+}
+
+QString FileEditor::caption() const { return m_fileName.isEmpty() ? QStringLiteral("(Untitled)") : m_fileName; }
+
+bool FileEditor::isChanged() const { return m_edit->document()->isModified(); }
+
+void FileEditor::setMarksUnsavedChanges(bool marks)
+{
+    m_marksUnsaved = marks;
+    updateCaption();
+}
+
+void FileEditor::updateCaption() { setWindowTitle(m_marksUnsaved ? caption() + QStringLiteral("[*]") : caption()); }
+
+bool FileEditor::command(int id) { return m_handlers.dispatch(id); }
+
+bool FileEditor::save()
+{
+    if (!isChanged()) return true;
+    if (m_fileName.isEmpty()) return saveAs();
+    return write();
+}
+
+bool FileEditor::saveAs()
+{
+    const std::optional<QString> name = m_prompter.saveFileName(this, m_fileName);
+    if (!name || name->isEmpty()) return false;
+    m_fileName = *name;
+    updateCaption();
+    emit fileNameChanged(m_fileName);
+    return write();
+}
+
+bool FileEditor::write()
+{
+    const QByteArray bytes = encodeText(m_edit->toPlainText(), m_format);
+    if (const std::optional<QString> why = writeFileReplacing(m_fileName, bytes)) {
+        m_prompter.message(this, QStringLiteral("File error"),
+                           QStringLiteral("Unable to write file \"%1\": %2.").arg(m_fileName, *why));
+        return false;
+    }
+    m_edit->document()->setModified(false);
+    return true;
+}
+
+bool FileEditor::canClose()
+{
+    if (m_closeApproved || !isChanged()) return true;
+    const QString text = m_fileName.isEmpty() ? QStringLiteral("Untitled file has changed. Save?")
+                                              : QStringLiteral("File \"%1\" has changed.  Save?").arg(m_fileName);
+    switch (m_prompter.question(this, QStringLiteral("File Changed"), text)) {
+    case Answer::Yes:
+        return save();
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void FileEditor::closeEvent(QCloseEvent* event)
+{
+    if (canClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FileEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // One pixel beyond the client area on every side, so the control's border is not seen.
+    m_edit->setGeometry(-1, -1, width() + 2, height() + 2);
+}
+
+void FileEditor::find()
+{
+    if (m_prompter.search(this, m_search) && !m_search.findText.isEmpty()) {
+        m_lastWasReplace = false;
+        runSearch(SearchStep::FindOne);
+    }
+}
+
+void FileEditor::replace()
+{
+    if (m_prompter.replace(this, m_search) && !m_search.findText.isEmpty()) {
+        m_lastWasReplace = true;
+        runSearch(SearchStep::Replace);
+    }
+}
+
+void FileEditor::findNext()
+{
+    if (m_search.findText.isEmpty()) {
+        find();
+        return;
+    }
+    runSearch(m_lastWasReplace ? SearchStep::Replace : SearchStep::FindOne);
+}
+
+bool FileEditor::findFromCaret()
+{
+    QTextDocument::FindFlags flags;
+    if (m_search.caseSensitive) flags |= QTextDocument::FindCaseSensitively;
+    const QTextCursor found = m_edit->document()->find(m_search.findText, m_edit->textCursor(), flags);
+    if (found.isNull()) return false;
+    m_edit->setTextCursor(found);
+    return true;
+}
+
+void FileEditor::reportNotFound()
+{
+    m_prompter.message(this, QStringLiteral("Find error"),
+                       QStringLiteral("\"%1\" not found.").arg(m_search.findText.left(60)));
+}
+
+// Searches forward from the caret. Replace goes on through the text when All
+// Occurrences is set, asking at each find when Prompt On Replace is set.
+void FileEditor::runSearch(SearchStep step)
+{
+    bool foundAny = false;
+    while (findFromCaret()) {
+        foundAny = true;
+        if (step == SearchStep::FindOne) return;
+        Answer answer = Answer::Yes;
+        if (m_search.promptOnReplace) {
+            m_edit->ensureCursorVisible();
+            answer =
+                m_prompter.question(this, QStringLiteral("Search/Replace"), QStringLiteral("Replace this occurrence?"));
+        }
+        if (answer == Answer::Cancel) return;
+        if (answer == Answer::Yes) {
+            // Go on after the new text, so a replacement holding the search text is not found again.
+            QTextCursor cursor = m_edit->textCursor();
+            cursor.insertText(m_search.replaceText);
+            m_edit->setTextCursor(cursor);
+        }
+        if (!m_search.replaceAll) return;
+    }
+    if (!foundAny) reportNotFound();
+}
+
+}  // namespace orvex::owl

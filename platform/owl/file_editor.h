@@ -1,0 +1,80 @@
+// The file editor window: an edit control filling the window, read from its
+// file at set-up, saved only when changed, with the changed-file prompts and
+// Find, Replace and Next.
+#pragma once
+
+#include "platform/owl/commands.h"
+#include "platform/owl/edit_control.h"
+#include "platform/owl/prompter.h"
+#include "platform/owl/text_file.h"
+
+#include <QWidget>
+
+namespace orvex::owl {
+
+class FileEditor : public QWidget, public CommandTarget {
+    Q_OBJECT
+public:
+    /// An empty name makes an unnamed window. Nothing is read until setUp().
+    FileEditor(const QString& fileName, Prompter& prompter, QWidget* parent = nullptr);
+
+    /// Sets the caption and reads the named file; a file that cannot be read
+    /// leaves the text empty and the name in place. The text starts unchanged.
+    virtual void setUp();
+
+    EditControl& editControl() { return *m_edit; }
+    const EditControl& editControl() const { return *m_edit; }
+    const QString& fileName() const { return m_fileName; }
+    /// The file name, or "(Untitled)".
+    QString caption() const;
+    bool isChanged() const;
+
+    /// Save, Save As, Find, Replace and Next.
+    bool command(int id) override;
+    /// Writes the text when it changed; an unnamed window asks for a name
+    /// first. True when nothing is left unsaved.
+    bool save();
+    /// Asks for a name starting on the current one; on OK takes it and writes.
+    bool saveAs();
+    /// The changed-file question; true when the window may close. Cancel, or
+    /// a save that did not happen, keeps it open.
+    bool canClose();
+    void find();
+    void replace();
+    void findNext();
+
+    /// Lets the next close go through without asking again: used once
+    /// canClose() agreed for a group of windows.
+    void approveClose() { m_closeApproved = true; }
+    /// Adds "[*]" to the caption, so the window title marks unsaved changes.
+    void setMarksUnsavedChanges(bool marks);
+
+signals:
+    void fileNameChanged(const QString& fileName);
+
+protected:
+    Prompter& prompter() { return m_prompter; }
+    CommandHandlers& handlers() { return m_handlers; }
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool write();
+    void updateCaption();
+    enum class SearchStep { FindOne, Replace };
+    void runSearch(SearchStep step);
+    bool findFromCaret();
+    void reportNotFound();
+
+    Prompter& m_prompter;
+    EditControl* m_edit;
+    QString m_fileName;
+    TextFormat m_format;
+    SearchRecord m_search;
+    bool m_lastWasReplace = false;
+    bool m_closeApproved = false;
+    bool m_marksUnsaved = false;
+    CommandHandlers m_handlers;
+};
+
+}  // namespace orvex::owl

@@ -1,0 +1,215 @@
+// The MDI frame: routing, accelerators, the "Window" list, the MDI
+// operations and the client-area layout.
+#include "platform/owl/mdi_frame.h"
+
+#include "platform/owl/file_editor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+
+namespace orvex::owl {
+
+MdiClient::MdiClient(QWidget* parent) : QMdiArea(parent) {}
+
+void MdiClient::setBackgroundPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    viewport()->update();
+}
+
+void MdiClient::setBackgroundShown(bool shown)
+{
+    m_shown = shown;
+    viewport()->update();
+}
+
+void MdiClient::paintEvent(QPaintEvent* event)
+{
+    QMdiArea::paintEvent(event);
+    if (!m_shown || m_picture.isNull()) return;
+    QPainter painter(viewport());
+    painter.drawPixmap(viewport()->rect(), m_picture);
+}
+
+// The frame's client area tells the frame of every size change.
+class MdiFrame::ClientArea : public QWidget {
+public:
+    explicit ClientArea(MdiFrame* frame) : QWidget(frame), m_frame(frame) {}
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_frame->clientAreaResized(); }
+
+private:
+    MdiFrame* m_frame;
+};
+
+MdiFrame::MdiFrame(const QString& caption, QWidget* parent)
+    : QMainWindow(parent), m_clientArea(new ClientArea(this)), m_client(new MdiClient(m_clientArea))
+{
+    setWindowTitle(caption);
+    setCentralWidget(m_clientArea);
+    connect(m_client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* now) {
+        QMdiSubWindow* before = m_activeChild;
+        if (now == before) return;
+        m_activeChild = now;
+        childActivated(now, before);
+    });
+    m_handlers.set(cm::kTileChildren, [this] { tileChildren(); });
+    m_handlers.set(cm::kCascadeChildren, [this] { cascadeChildren(); });
+    m_handlers.set(cm::kArrangeIcons, [this] { arrangeIcons(); });
+    m_handlers.set(cm::kCloseChildren, [this] { closeChildren(); });
+    m_handlers.set(cm::kExit, [this] { close(); });
+    qApp->installEventFilter(this);
+}
+
+MdiFrame::~MdiFrame() { stopChildSignals(); }
+
+void MdiFrame::stopChildSignals() { disconnect(m_client, nullptr, this, nullptr); }
+
+void MdiFrame::childActivated(QMdiSubWindow*, QMdiSubWindow*) {}
+
+void MdiFrame::dispatchCommand(int id)
+{
+    QWidget* start = this;
+    QMdiSubWindow* current = m_client->currentSubWindow();
+    if (current && current->widget())
+        start = current->widget()->focusProxy() ? current->widget()->focusProxy() : current->widget();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == this && (!current || current->isAncestorOf(focus))) start = focus;
+    routeCommand(start, id);
+}
+
+bool MdiFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const std::optional<int> id = m_accelerators.lookup(key->keyCombination());
+    if (!id) return false;
+    // The control never sees the key: the override is refused so no shortcut
+    // takes it, and the key itself becomes the command.
+    if (event->type() == QEvent::KeyPress && (!m_commandEnabled || m_commandEnabled(*id))) dispatchCommand(*id);
+    return true;
+}
+
+void MdiFrame::setWindowMenu(QMenu* menu)
+{
+    m_windowMenu = menu;
+    connect(menu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
+}
+
+void MdiFrame::fillWindowMenu()
+{
+    for (QAction* action : m_windowListActions) {
+        m_windowMenu->removeAction(action);
+        delete action;
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> open = childWindows();
+    if (open.isEmpty()) return;
+    m_windowListActions << m_windowMenu->addSeparator();
+    int number = 1;
+    for (QMdiSubWindow* child : open) {
+        QString title = child->widget() ? child->widget()->windowTitle() : child->windowTitle();
+        title.remove(QStringLiteral("[*]"));
+        QAction* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
+        action->setCheckable(true);
+        action->setChecked(child == m_client->currentSubWindow());
+        QPointer<QMdiSubWindow> target = child;
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target) m_client->setActiveSubWindow(target);
+        });
+        m_windowListActions << action;
+    }
+}
+
+QMdiSubWindow* MdiFrame::addChild(QWidget* widget)
+{
+    QMdiSubWindow* child = m_client->addSubWindow(widget);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    return child;
+}
+
+QList<QMdiSubWindow*> MdiFrame::childWindows() const { return m_client->subWindowList(QMdiArea::CreationOrder); }
+
+bool MdiFrame::closeChildren()
+{
+    const QList<QMdiSubWindow*> open = childWindows();
+    for (QMdiSubWindow* child : open) {
+        if (auto* editor = qobject_cast<FileEditor*>(child->widget()); editor && !editor->canClose()) return false;
+    }
+    for (QMdiSubWindow* child : open) {
+        if (auto* editor = qobject_cast<FileEditor*>(child->widget())) editor->approveClose();
+        child->close();
+    }
+    return true;
+}
+
+void MdiFrame::tileChildren() { m_client->tileSubWindows(); }
+
+void MdiFrame::cascadeChildren() { m_client->cascadeSubWindows(); }
+
+void MdiFrame::arrangeIcons()
+{
+    int x = 0;
+    const int bottom = m_client->viewport()->height();
+    for (QMdiSubWindow* child : childWindows()) {
+        if (!child->isMinimized()) continue;
+        child->move(x, bottom - child->height());
+        x += child->width();
+    }
+}
+
+void MdiFrame::closeEvent(QCloseEvent* event)
+{
+    if (closeChildren())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MdiFrame::addLayoutChild(QWidget* widget, LayoutParticipant* participant)
+{
+    m_layoutChildren.push_back({widget, participant});
+    layoutClientArea();
+}
+
+void MdiFrame::removeLayoutChild(QWidget* widget)
+{
+    std::erase_if(m_layoutChildren, [widget](const LayoutChild& child) { return child.widget == widget; });
+    layoutClientArea();
+}
+
+void MdiFrame::setStatusLine(QWidget* statusLine)
+{
+    m_statusLine = statusLine;
+    clientAreaResized();
+}
+
+void MdiFrame::layoutClientArea()
+{
+    QRect free = m_clientArea->rect();
+    for (const LayoutChild& child : m_layoutChildren) {
+        if (child.widget) child.participant->layoutIn(free, true);
+    }
+    m_client->setGeometry(free.left(), free.top(), free.width(), qMax(0, free.height() - kStatusLineHeight));
+}
+
+void MdiFrame::clientAreaResized()
+{
+    const int width = m_clientArea->width();
+    const int height = m_clientArea->height();
+    // A client area too low for the strip leaves the status line where it was.
+    if (m_statusLine && height > kStatusLineHeight) {
+        m_statusLine->setGeometry(-1, height - kStatusLineHeight, width + 2, kStatusLineHeight);
+        m_statusLine->update();
+    }
+    layoutClientArea();
+}
+
+}  // namespace orvex::owl

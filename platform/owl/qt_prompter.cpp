@@ -1,0 +1,163 @@
+// The prompts of a running program, made from Qt's own dialogs.
+#include "platform/owl/prompter.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace orvex::owl {
+
+void QtPrompter::message(QWidget* owner, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+Answer QtPrompter::question(QWidget* owner, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    owner);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+namespace {
+
+bool isPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
+
+// Patterns match names in any case, as file names did where scripts come from.
+void startOn(QFileDialog& dialog, const QString& start)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (isPattern(start)) {
+        dialog.setNameFilters({start, QStringLiteral("*")});
+    } else if (!start.isEmpty()) {
+        dialog.selectFile(start);
+    }
+}
+
+std::optional<QString> chosenFile(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+std::optional<QString> QtPrompter::openFileName(QWidget* owner, const QString& start)
+{
+    QFileDialog dialog(owner, QStringLiteral("Open"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    startOn(dialog, start);
+    return chosenFile(dialog);
+}
+
+std::optional<QString> QtPrompter::saveFileName(QWidget* owner, const QString& start)
+{
+    QFileDialog dialog(owner, QStringLiteral("Save As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    startOn(dialog, start);
+    return chosenFile(dialog);
+}
+
+std::optional<QFont> QtPrompter::font(QWidget* owner, const QFont& start)
+{
+    QFontDialog dialog(start, owner);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    // The dialog offers no effects: the font is all that is chosen here.
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive)) group->hide();
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedFont();
+}
+
+std::optional<QColor> QtPrompter::colour(QWidget* owner, const QColor& start)
+{
+    const QColor chosen =
+        QColorDialog::getColor(start, owner, QStringLiteral("Color"), QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+}
+
+namespace {
+
+enum class SearchKind { Find, Replace };
+
+// The two search dialogs differ only in the replacement field and its options.
+bool runSearchDialog(QWidget* owner, SearchRecord& record, SearchKind kind)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(kind == SearchKind::Find ? QStringLiteral("Search") : QStringLiteral("Replace"));
+    auto* fields = new QFormLayout;
+    auto* findEdit = new QLineEdit(record.findText);
+    fields->addRow(QStringLiteral("&Text to find:"), findEdit);
+    QLineEdit* replaceEdit = nullptr;
+    if (kind == SearchKind::Replace) {
+        replaceEdit = new QLineEdit(record.replaceText);
+        fields->addRow(QStringLiteral("&New text:"), replaceEdit);
+    }
+    auto* caseBox = new QCheckBox(QStringLiteral("Case Sensitive"));
+    caseBox->setChecked(record.caseSensitive);
+    fields->addRow(caseBox);
+    QCheckBox* allBox = nullptr;
+    QCheckBox* promptBox = nullptr;
+    if (kind == SearchKind::Replace) {
+        allBox = new QCheckBox(QStringLiteral("All Occurrences"));
+        allBox->setChecked(record.replaceAll);
+        promptBox = new QCheckBox(QStringLiteral("Prompt On Replace"));
+        promptBox->setChecked(record.promptOnReplace);
+        fields->addRow(allBox);
+        fields->addRow(promptBox);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    record.findText = findEdit->text();
+    record.caseSensitive = caseBox->isChecked();
+    if (kind == SearchKind::Replace) {
+        record.replaceText = replaceEdit->text();
+        record.replaceAll = allBox->isChecked();
+        record.promptOnReplace = promptBox->isChecked();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool QtPrompter::search(QWidget* owner, SearchRecord& record)
+{
+    return runSearchDialog(owner, record, SearchKind::Find);
+}
+
+bool QtPrompter::replace(QWidget* owner, SearchRecord& record)
+{
+    return runSearchDialog(owner, record, SearchKind::Replace);
+}
+
+}  // namespace orvex::owl

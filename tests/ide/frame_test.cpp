@@ -1,0 +1,417 @@
+// The IDE's frame and script editors on Qt's offscreen platform, with every
+// prompt answered by a scripted prompter.
+#include "ide/about_box.h"
+#include "ide/command_table.h"
+#include "ide/help_window.h"
+#include "ide/ormi_frame.h"
+#include "platform/owl/bitmap_button.h"
+#include "platform/owl/scripted_prompter.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+using namespace orvex::ide;
+using orvex::owl::Answer;
+using orvex::owl::ScriptedPrompter;
+using orvex::owl::SearchRecord;
+namespace cm = orvex::owl::cm;
+
+class FrameTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<OrmiFrame> m_frame;
+
+    QString file(const char* name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+        return path;
+    }
+    static QByteArray contents(const QString& path)
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
+    }
+    bool enabled(int id) const { return m_frame->action(id)->isEnabled(); }
+    bool checked(int id) const { return m_frame->action(id)->isChecked(); }
+    // Editors close through the event loop's deferred deletion.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void closeEditor(ScriptEditor* editor)
+    {
+        editor->subWindow()->close();
+        settle();
+    }
+
+private slots:
+    void init()
+    {
+        m_prompter = ScriptedPrompter();
+        m_frame = std::make_unique<OrmiFrame>(m_prompter, QStringLiteral(ORMI_TEST_HELP_DIR));
+        m_frame->resize(800, 600);
+        m_frame->show();
+    }
+    void cleanup()
+    {
+        m_frame.reset();
+        settle();
+    }
+
+    void startsWithCaptionChecksAndGreyedEditorCommands()
+    {
+        QCOMPARE(m_frame->windowTitle(), QStringLiteral("Ormi - M3D Translator"));
+        for (const Command& command : commands()) {
+            const QByteArray where = QByteArray::number(command.id);
+            QVERIFY2(enabled(command.id) == (command.enabling == Enabling::Always), where.constData());
+        }
+        QVERIFY(checked(cmd::kHorizontalToolbar));
+        QVERIFY(!checked(cmd::kRightVerticalToolbar));
+        QVERIFY(!checked(cmd::kLeftVerticalToolbar));
+        QVERIFY(checked(cmd::kBackgroundBmp));
+        QVERIFY(m_frame->backgroundShown());
+        const QList<QAction*> bar = m_frame->menuBar()->actions();
+        QCOMPARE(bar.value(kWindowPopupPosition)->text(), QStringLiteral("&Window"));
+        QCOMPARE(bar.value(5)->text(), QStringLiteral("&Animate"));
+        QCOMPARE(m_frame->action(cm::kEditUndo)->text(), QStringLiteral("&Undo\tAlt+BkSp"));
+    }
+
+    void enablingRuleFollowsTheEditorCount()
+    {
+        QString toolbarLog;
+        int counted = -1;
+        m_frame->enablingRule().addObserver([&](int id, bool on) {
+            if (id == cmd::kAnimate) toolbarLog += on ? "+" : "-";
+        });
+        m_frame->enablingRule().addCountObserver([&](int count) { counted = count; });
+        const std::vector<int> editorIds = editorCommandIds();
+        auto allEditorCommands = [&](bool on) {
+            return std::all_of(editorIds.begin(), editorIds.end(), [&](int id) { return enabled(id) == on; });
+        };
+
+        ScriptEditor* first = m_frame->newEditor({});
+        QVERIFY(allEditorCommands(true));
+        ScriptEditor* second = m_frame->newEditor({});
+        QVERIFY(allEditorCommands(true));
+        QCOMPARE(counted, 2);
+        closeEditor(first);
+        QVERIFY(allEditorCommands(true));
+        closeEditor(second);
+        QVERIFY(allEditorCommands(false));
+        QCOMPARE(counted, 0);
+        QCOMPARE(toolbarLog, QStringLiteral("+-"));
+        QVERIFY(enabled(cm::kFileNew));
+        m_frame.reset();  // the observers refer to this test's locals
+    }
+
+    void placementInForceChangesNoCheckMark()
+    {
+        m_frame->dispatchCommand(cmd::kHorizontalToolbar);
+        QVERIFY(checked(cmd::kHorizontalToolbar));
+        QVERIFY(!checked(cmd::kRightVerticalToolbar));
+        QVERIFY(!checked(cmd::kLeftVerticalToolbar));
+        m_frame->checkToolbarPlacement(cmd::kLeftVerticalToolbar);
+        QVERIFY(!checked(cmd::kHorizontalToolbar));
+        QVERIFY(checked(cmd::kLeftVerticalToolbar));
+    }
+
+    void backgroundTwiceReturnsToThePicture()
+    {
+        QPixmap red(8, 8);
+        red.fill(Qt::red);
+        m_frame->client().setBackgroundPicture(red);
+        auto centre = [&] {
+            QWidget* viewport = m_frame->client().viewport();
+            return viewport->grab().toImage().pixelColor(viewport->width() / 2, viewport->height() / 2);
+        };
+        QCOMPARE(centre(), QColor(Qt::red));
+        m_frame->dispatchCommand(cmd::kBackgroundBmp);
+        QVERIFY(!checked(cmd::kBackgroundBmp));
+        QVERIFY(centre() != QColor(Qt::red));
+        m_frame->dispatchCommand(cmd::kBackgroundBmp);
+        QVERIFY(checked(cmd::kBackgroundBmp));
+        QCOMPARE(centre(), QColor(Qt::red));
+    }
+
+    void deleteKeyDeletesOnlyTheSelection()
+    {
+        ScriptEditor* editor = m_frame->newEditor(file("del.m3d", "WP BP\n"));
+        QPlainTextEdit& edit = editor->editControl();
+        edit.moveCursor(QTextCursor::Start);
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        QCOMPARE(edit.toPlainText(), QStringLiteral("WP BP\n"));
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        QCOMPARE(edit.toPlainText(), QStringLiteral(" BP\n"));
+        QTest::keyClick(&edit, Qt::Key_Backspace, Qt::AltModifier);  // Undo
+        QCOMPARE(edit.toPlainText(), QStringLiteral("WP BP\n"));
+    }
+
+    void newEditorIsUntitledInCourierNewBlackOnWhite()
+    {
+        ScriptEditor* editor = m_frame->newEditor({});
+        QCOMPARE(editor->caption(), QStringLiteral("(Untitled)"));
+        QCOMPARE(editor->scriptName(), QStringLiteral("Untitled"));
+        QCOMPARE(editor->logicalFont().family(), QStringLiteral("Courier New"));
+        QCOMPARE(editor->logicalFont().pointSize(), 12);
+        QCOMPARE(editor->editControl().font().pointSize(), 12);
+        const QPalette palette = editor->editControl().palette();
+        QCOMPARE(palette.color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(palette.color(QPalette::Base), QColor(Qt::white));
+    }
+
+    void titleMarksUnsavedChangesAndMarginWidensWithTheFont()
+    {
+        const QString path = file("mark.m3d", "P\n");
+        ScriptEditor* editor = m_frame->newEditor(path);
+        // The window shows "[*]" as "*" while the text is changed, as nothing otherwise.
+        QCOMPARE(editor->subWindow()->windowTitle(), path + "[*]");
+        QVERIFY(!editor->subWindow()->isWindowModified());
+        editor->insertText("W");
+        QVERIFY(editor->subWindow()->isWindowModified());
+        m_frame->dispatchCommand(cm::kFileSave);
+        QVERIFY(!editor->subWindow()->isWindowModified());
+
+        QPlainTextEdit& edit = editor->editControl();
+        const int narrow = edit.viewport()->geometry().left();
+        QVERIFY(narrow > 0);  // the margin of line numbers
+        editor->setEditorFont(QFont(QStringLiteral("DejaVu Sans Mono"), 30), Qt::black);
+        QVERIFY(edit.viewport()->geometry().left() > narrow);
+    }
+
+    void editorsKeepSeparateFontsAndColours()
+    {
+        ScriptEditor* first = m_frame->newEditor({});
+        ScriptEditor* second = m_frame->newEditor({});
+        QFont big(QStringLiteral("DejaVu Sans Mono"), 20);
+        m_prompter.fonts = {big};
+        m_prompter.colours = {QColor(Qt::darkGreen)};
+        m_frame->client().setActiveSubWindow(second->subWindow());
+        m_frame->dispatchCommand(cmd::kEditorFont);
+        m_frame->dispatchCommand(cmd::kTextColor);
+        QCOMPARE(second->editControl().font().pointSize(), 20);
+        QCOMPARE(second->textColour(), QColor(Qt::darkGreen));
+        QCOMPARE(second->editControl().palette().color(QPalette::Text), QColor(Qt::darkGreen));
+        QCOMPARE(first->editControl().font().pointSize(), 12);
+        QCOMPARE(first->textColour(), QColor(Qt::black));
+        QCOMPARE(first->editControl().palette().color(QPalette::Text), QColor(Qt::black));
+    }
+
+    void fontDialogStartsOnAnInstalledFace()
+    {
+        ScriptEditor* editor = m_frame->newEditor({});
+        m_frame->dispatchCommand(cmd::kEditorFont);  // cancelled
+        QCOMPARE(m_prompter.log.size(), 1);
+        const QString family = m_prompter.log.first().section('|', 1);
+        QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+        QCOMPARE(family, QFontInfo(editor->editControl().font()).family());
+        QCOMPARE(editor->logicalFont().family(), QStringLiteral("Courier New"));
+    }
+
+    void colourDialogStartsOnBlackAfterTheTextColourChanged()
+    {
+        ScriptEditor* editor = m_frame->newEditor({});
+        m_prompter.colours = {QColor(Qt::red), std::nullopt};
+        m_frame->dispatchCommand(cmd::kTextColor);
+        QCOMPARE(editor->textColour(), QColor(Qt::red));
+        m_frame->dispatchCommand(cmd::kTextColor);  // cancelled
+        QCOMPARE(m_prompter.log, (QStringList{"colour|#000000", "colour|#000000"}));
+        QCOMPARE(editor->textColour(), QColor(Qt::red));
+    }
+
+    void customColoursStartAsBlues()
+    {
+        ScriptEditor::startCustomColours();
+        QCOMPARE(QColorDialog::customColor(0), QColor(0, 0, 0));
+        QCOMPARE(QColorDialog::customColor(1), QColor(0, 0, 16));
+        QCOMPARE(QColorDialog::customColor(15), QColor(0, 0, 240));
+    }
+
+    void exitAsksEveryChangedEditorAndARefusalKeepsAll()
+    {
+        const QString a = file("a.m3d", "P\n");
+        const QString b = file("b.m3d", "P\n");
+        m_frame->newEditor(a)->insertText("W");
+        m_frame->newEditor(b)->insertText("B");
+        m_frame->newEditor({});
+        m_prompter.answers = {Answer::Yes, Answer::Cancel};
+        m_frame->dispatchCommand(cm::kExit);
+        settle();
+        QVERIFY(m_frame->isVisible());
+        QCOMPARE(m_frame->editors().size(), 3);
+        QCOMPARE(m_prompter.log,
+                 (QStringList{QStringLiteral("question|File Changed|File \"%1\" has changed.  Save?").arg(a),
+                              QStringLiteral("question|File Changed|File \"%1\" has changed.  Save?").arg(b)}));
+        QCOMPARE(contents(a), QByteArray("WP\n"));  // Yes saved before the refusal
+
+        m_prompter.log.clear();
+        m_prompter.answers = {Answer::No};
+        m_frame->dispatchCommand(cm::kExit);
+        settle();
+        QVERIFY(!m_frame->isVisible());
+        QCOMPARE(m_frame->editors().size(), 0);
+        QCOMPARE(m_frame->enablingRule().editorCount(), 0);
+        QCOMPARE(contents(b), QByteArray("P\n"));
+    }
+
+    void saveOfUnchangedTextWritesNothing()
+    {
+        const QString path = file("same.m3d", "P\n");
+        m_frame->newEditor(path);
+        file("same.m3d", "written meanwhile\n");
+        m_frame->dispatchCommand(cm::kFileSave);
+        QCOMPARE(contents(path), QByteArray("written meanwhile\n"));
+        QVERIFY(m_prompter.log.isEmpty());
+    }
+
+    void unreadableFileOpensAnEmptyEditorWithItsName()
+    {
+        const QString missing = m_dir.filePath("missing.m3d");
+        m_prompter.fileNames = {missing};
+        m_frame->dispatchCommand(cm::kFileOpen);
+        QCOMPARE(m_prompter.log.value(0), QStringLiteral("open|*.M3D"));
+        QCOMPARE(m_frame->editors().size(), 1);
+        ScriptEditor* editor = m_frame->editors().first();
+        QCOMPARE(editor->windowTitle().remove("[*]"), missing);
+        QCOMPARE(editor->scriptName(), missing);
+        QCOMPARE(editor->lineCount(), 1);
+        QCOMPARE(editor->line(0), QString());
+    }
+
+    void openCancelledChangesNothing()
+    {
+        m_frame->dispatchCommand(cm::kFileOpen);
+        QCOMPARE(m_frame->editors().size(), 0);
+    }
+
+    void findOfMissingTextSaysNotFound()
+    {
+        m_frame->newEditor(file("f.m3d", "E1 lcube\n"));
+        m_prompter.searches = {SearchRecord{QStringLiteral("rX"), {}}};
+        m_frame->dispatchCommand(cm::kEditFind);
+        QCOMPARE(m_prompter.log.last(), QStringLiteral("message|Find error|\"rX\" not found."));
+    }
+
+    void replaceAllThroughTheMenu()
+    {
+        ScriptEditor* editor = m_frame->newEditor(file("r.m3d", "rX10 WP\nrX10 BP\n"));
+        m_prompter.searches = {SearchRecord{QStringLiteral("rX10"), QStringLiteral("rY5"), false, true, false}};
+        m_frame->dispatchCommand(cm::kEditReplace);
+        QCOMPARE(editor->editControl().toPlainText(), QStringLiteral("rY5 WP\nrY5 BP\n"));
+        QVERIFY(editor->isChanged());
+    }
+
+    void editorCommandsGoToRegisteredHandlersWithTheActiveEditor()
+    {
+        ScriptEditor* first = m_frame->newEditor({});
+        ScriptEditor* second = m_frame->newEditor(file("s.m3d", "WP\n"));
+        QStringList seen;
+        m_frame->registerEditorCommand(cmd::kAnimate, [&](ScriptEditor& editor) {
+            seen << editor.scriptName() + ":" + QString::number(editor.lineCount());
+        });
+        m_frame->client().setActiveSubWindow(first->subWindow());
+        m_frame->dispatchCommand(cmd::kAnimate);
+        m_frame->client().setActiveSubWindow(second->subWindow());
+        m_frame->dispatchCommand(cmd::kAnimate);
+        m_frame->dispatchCommand(cmd::kGenerateDos);  // nothing registered: ignored
+        QCOMPARE(seen, (QStringList{"Untitled:1", second->scriptName() + ":2"}));
+        m_frame.reset();
+    }
+
+    void editorHooksSeeTheEditorsLife()
+    {
+        QStringList events;
+        m_frame->addEditorHook([&](ScriptEditor& editor, EditorEvent event) {
+            if (event == EditorEvent::Created || event == EditorEvent::Activated || event == EditorEvent::Deactivated ||
+                event == EditorEvent::Destroyed)
+                events << editor.scriptName().right(5) + QString::number(int(event));
+        });
+        ScriptEditor* a = m_frame->newEditor(file("a.m3d", ""));
+        m_frame->newEditor(file("b.m3d", ""));
+        m_frame->client().setActiveSubWindow(a->subWindow());
+        const QString created = QString::number(int(EditorEvent::Created));
+        const QString activated = QString::number(int(EditorEvent::Activated));
+        const QString deactivated = QString::number(int(EditorEvent::Deactivated));
+        QVERIFY(events.contains("a.m3d" + created));
+        QVERIFY(events.contains("b.m3d" + created));
+        QCOMPARE(events.mid(events.lastIndexOf("b.m3d" + deactivated)),
+                 (QStringList{"b.m3d" + deactivated, "a.m3d" + activated}));
+        events.clear();
+        closeEditor(a);
+        QVERIFY(events.contains("a.m3d" + QString::number(int(EditorEvent::Destroyed))));
+        m_frame.reset();  // the hook refers to this test's locals
+    }
+
+    void windowMenuListsTheEditors()
+    {
+        m_frame->newEditor(file("one.m3d", ""));
+        m_frame->newEditor({});
+        QMenu* window = m_frame->menuBar()->actions().value(kWindowPopupPosition)->menu();
+        QVERIFY(window);
+        emit window->aboutToShow();
+        QStringList texts;
+        for (QAction* action : window->actions()) texts << action->text();
+        QVERIFY(texts.contains(QStringLiteral("&1 %1").arg(m_dir.filePath("one.m3d"))));
+        QVERIFY(texts.contains(QStringLiteral("&2 (Untitled)")));
+    }
+
+    void aboutBoxShowsVersionPictureButtonAndOk()
+    {
+        AboutBox about(m_frame.get());
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Ormi"));
+        QStringList texts;
+        for (QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
+        QVERIFY(texts.join(' ').contains("Version 2.5"));
+        auto* picture = about.findChild<orvex::owl::BitmapButton*>();
+        QVERIFY(picture);
+        QCOMPARE(picture->id(), 111);
+        QCOMPARE(picture->size(), QSize(67, 77));
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : about.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("O&k")) ok = button;
+        QVERIFY(ok);
+        about.show();
+        ok->click();
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+
+    void missingHelpGivesAMessage()
+    {
+        ScriptedPrompter prompter;
+        OrmiFrame frame(prompter, m_dir.filePath("no-help-here"));
+        frame.dispatchCommand(cmd::kHelpContents);
+        frame.dispatchCommand(cmd::kUsingHelp);
+        QCOMPARE(prompter.log.size(), 2);
+        QVERIFY(prompter.log.value(0).startsWith("message|Ormi Help|The help file"));
+        QVERIFY(prompter.log.value(1).contains("using-help.md"));
+        QVERIFY(!frame.helpWindow());
+    }
+
+    void helpContentsLeadsToPagesAndReportsMissingOnes()
+    {
+        m_frame->dispatchCommand(cmd::kHelpContents);
+        HelpWindow* help = m_frame->helpWindow();
+        QVERIFY(help);
+        QVERIFY(help->browser().toPlainText().contains("Ormi help"));
+        help->followLink(QUrl("using-help.md"));
+        QVERIFY(help->browser().source().toLocalFile().endsWith("using-help.md"));
+        help->followLink(QUrl("no-such-page.md"));
+        QCOMPARE(m_prompter.log.last(),
+                 QStringLiteral("message|Ormi Help|The help page \"no-such-page.md\" is not installed."));
+        QVERIFY(help->browser().source().toLocalFile().endsWith("using-help.md"));
+    }
+};
+
+QTEST_MAIN(FrameTest)
+#include "frame_test.moc"

@@ -1,0 +1,392 @@
+// The file editor window and the MDI frame on Qt's offscreen platform.
+#include "platform/owl/file_editor.h"
+#include "platform/owl/mdi_frame.h"
+#include "platform/owl/scripted_prompter.h"
+
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace orvex::owl;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Makes writes beyond `bytes` fail for this process, as a full disk does, even
+// for a user whom folder permissions do not stop.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+// A frame child that takes a strip of fixed height from the top.
+class TopStrip : public QWidget, public LayoutParticipant {
+public:
+    using QWidget::QWidget;
+    void layoutIn(QRect& free, bool place) override
+    {
+        if (place) setGeometry(free.left(), free.top(), free.width(), 30);
+        free.setTop(free.top() + 30);
+    }
+};
+
+}  // namespace
+
+class FileEditorTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    ScriptedPrompter m_prompter;
+
+    QString file(const char* name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        writeAll(path, bytes);
+        return path;
+    }
+    std::unique_ptr<FileEditor> open(const QString& path)
+    {
+        auto editor = std::make_unique<FileEditor>(path, m_prompter);
+        editor->setUp();
+        return editor;
+    }
+    static void type(FileEditor& editor, const QString& text)
+    {
+        editor.editControl().moveCursor(QTextCursor::End);
+        editor.editControl().insertPlainText(text);
+    }
+
+private slots:
+    void init() { m_prompter = ScriptedPrompter(); }
+
+    void readsFileAtSetUpUnchanged()
+    {
+        auto editor = open(file("spin.m3d", "E1 lcube\r\n>35 WP <\r\n"));
+        QCOMPARE(editor->editControl().toPlainText(), QStringLiteral("E1 lcube\n>35 WP <\n"));
+        QVERIFY(!editor->isChanged());
+        QCOMPARE(editor->caption(), m_dir.filePath("spin.m3d"));
+        QCOMPARE(editor->editControl().lineCount(), 3);
+        QCOMPARE(editor->editControl().line(1), QStringLiteral(">35 WP <"));
+        QCOMPARE(editor->editControl().line(7), QString());
+    }
+
+    void unreadableFileOpensEmptyWithItsName()
+    {
+        const QString missing = m_dir.filePath("gone.m3d");
+        auto editor = open(missing);
+        QCOMPARE(editor->editControl().toPlainText(), QString());
+        QCOMPARE(editor->fileName(), missing);
+        QCOMPARE(editor->caption(), missing);
+        QVERIFY(!editor->isChanged());
+        QVERIFY(m_prompter.log.isEmpty());
+    }
+
+    void unnamedWindowIsUntitled()
+    {
+        FileEditor editor({}, m_prompter);
+        editor.setUp();
+        QCOMPARE(editor.caption(), QStringLiteral("(Untitled)"));
+        QCOMPARE(editor.windowTitle(), QStringLiteral("(Untitled)"));
+    }
+
+    void saveOfUnchangedTextWritesNothing()
+    {
+        const QString path = file("same.m3d", "P\n");
+        auto editor = open(path);
+        writeAll(path, "changed by someone else\n");
+        QVERIFY(editor->save());
+        QCOMPARE(readAll(path), QByteArray("changed by someone else\n"));
+    }
+
+    void saveWritesChangesInTheFilesLineEnds()
+    {
+        const QString path = file("crlf.m3d", "E1\r\nP\r\n");
+        auto editor = open(path);
+        type(*editor, "rX10\n");
+        QVERIFY(editor->isChanged());
+        QVERIFY(editor->command(cm::kFileSave));
+        QCOMPARE(readAll(path), QByteArray("E1\r\nP\r\nrX10\r\n"));
+        QVERIFY(!editor->isChanged());
+    }
+
+    void failedSaveKeepsOldFileAndEdits()
+    {
+        const QString path = file("full.m3d", "P\n");
+        auto editor = open(path);
+        type(*editor, QString(4000, QLatin1Char('W')));
+        {
+            FileSizeLimit limit(64);
+            QVERIFY(!editor->save());
+        }
+        QCOMPARE(readAll(path), QByteArray("P\n"));
+        QVERIFY(editor->isChanged());
+        QCOMPARE(editor->editControl().toPlainText().size(), 4002);
+        QCOMPARE(m_prompter.log.size(), 1);
+        QVERIFY(m_prompter.log.first().startsWith("message|File error|Unable to write file"));
+        QCOMPARE(QDir(m_dir.path()).entryList({"full*"}, QDir::Files), QStringList{"full.m3d"});
+    }
+
+    void changedFilePrompt_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("mayClose");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("named, Yes saves and closes") << true << int(Answer::Yes) << true << true;
+        QTest::newRow("named, No closes unsaved") << true << int(Answer::No) << true << false;
+        QTest::newRow("named, Cancel keeps it open") << true << int(Answer::Cancel) << false << false;
+        QTest::newRow("unnamed, No closes") << false << int(Answer::No) << true << false;
+        QTest::newRow("unnamed, Cancel keeps it open") << false << int(Answer::Cancel) << false << false;
+    }
+
+    void changedFilePrompt()
+    {
+        QFETCH(bool, named);
+        QFETCH(int, answer);
+        QFETCH(bool, mayClose);
+        QFETCH(bool, saved);
+        const QString path = named ? file("changed.m3d", "P\n") : QString();
+        auto editor = open(path);
+        type(*editor, "B\n");
+        m_prompter.answers = {Answer(answer)};
+        QCOMPARE(editor->canClose(), mayClose);
+        const QString expected = named
+                                     ? QStringLiteral("question|File Changed|File \"%1\" has changed.  Save?").arg(path)
+                                     : QStringLiteral("question|File Changed|Untitled file has changed. Save?");
+        QCOMPARE(m_prompter.log.value(0), expected);
+        if (named) QCOMPARE(readAll(path), saved ? QByteArray("P\nB\n") : QByteArray("P\n"));
+    }
+
+    void unnamedYesWithCancelledSaveAsStaysOpen()
+    {
+        auto editor = open({});
+        type(*editor, "P");
+        m_prompter.answers = {Answer::Yes};
+        QVERIFY(!editor->canClose());
+        QCOMPARE(m_prompter.log.value(1), QStringLiteral("save|"));
+        QVERIFY(editor->isChanged());
+    }
+
+    void unchangedTextClosesWithoutAsking()
+    {
+        auto editor = open(file("quiet.m3d", "P\n"));
+        QVERIFY(editor->canClose());
+        QVERIFY(m_prompter.log.isEmpty());
+    }
+
+    void saveAsTakesTheNewNameAndCaption()
+    {
+        auto editor = open({});
+        type(*editor, "P\n");
+        const QString target = m_dir.filePath("new.m3d");
+        m_prompter.fileNames = {target};
+        QVERIFY(editor->save());
+        QCOMPARE(editor->caption(), target);
+        QCOMPARE(readAll(target), QByteArray("P\n"));
+    }
+
+    void findOfMissingTextSaysNotFound()
+    {
+        auto editor = open(file("find.m3d", "E1 lcube\nP\n"));
+        const QString longText(70, QLatin1Char('q'));
+        m_prompter.searches = {SearchRecord{longText, {}}};
+        editor->command(cm::kEditFind);
+        QCOMPARE(m_prompter.log.value(1),
+                 QStringLiteral("message|Find error|\"%1\" not found.").arg(QString(60, QLatin1Char('q'))));
+    }
+
+    void findAndNextSelectOccurrencesInTurn()
+    {
+        auto editor = open(file("next.m3d", "WP BP\nWP\n"));
+        SearchRecord record;
+        record.findText = "wp";
+        m_prompter.searches = {record};
+        editor->find();
+        QCOMPARE(editor->editControl().textCursor().selectionStart(), 0);
+        editor->command(cm::kEditFindNext);
+        QCOMPARE(editor->editControl().textCursor().selectionStart(), 6);
+        editor->findNext();
+        QCOMPARE(m_prompter.log.last(), QStringLiteral("message|Find error|\"wp\" not found."));
+        QCOMPARE(editor->editControl().textCursor().selectionStart(), 6);
+    }
+
+    void findHonoursCaseSensitive()
+    {
+        auto editor = open(file("case.m3d", "rx10 RX20\n"));
+        SearchRecord record{"RX", {}, true};
+        m_prompter.searches = {record};
+        editor->find();
+        QCOMPARE(editor->editControl().textCursor().selectionStart(), 5);
+    }
+
+    void replaceAllReplacesEveryOccurrence()
+    {
+        auto editor = open(file("all.m3d", "rX10 rX10\nrX10\n"));
+        SearchRecord record{"X10", "Y5", false, true, false};
+        m_prompter.searches = {record};
+        editor->command(cm::kEditReplace);
+        QCOMPARE(editor->editControl().toPlainText(), QStringLiteral("rY5 rY5\nrY5\n"));
+        QCOMPARE(m_prompter.log.size(), 1);
+    }
+
+    void replaceWhoseTextHoldsTheSearchTextEnds()
+    {
+        auto editor = open(file("grow.m3d", "P P\n"));
+        m_prompter.searches = {SearchRecord{"P", "PP", false, true, false}};
+        editor->replace();
+        QCOMPARE(editor->editControl().toPlainText(), QStringLiteral("PP PP\n"));
+    }
+
+    void replaceWithPromptFollowsEachAnswer()
+    {
+        auto editor = open(file("ask.m3d", "a a a a\n"));
+        m_prompter.searches = {SearchRecord{"a", "b", false, true, true}};
+        m_prompter.answers = {Answer::Yes, Answer::No, Answer::Yes, Answer::Cancel};
+        editor->replace();
+        QCOMPARE(editor->editControl().toPlainText(), QStringLiteral("b a b a\n"));
+        QCOMPARE(m_prompter.log.count("question|Search/Replace|Replace this occurrence?"), 4);
+    }
+
+    void replaceOfMissingTextSaysNotFound()
+    {
+        auto editor = open(file("none.m3d", "P\n"));
+        m_prompter.searches = {SearchRecord{"Q", "R", false, true, false}};
+        editor->replace();
+        QCOMPARE(m_prompter.log.last(), QStringLiteral("message|Find error|\"Q\" not found."));
+    }
+
+    void editCommands()
+    {
+        auto editor = open(file("edit.m3d", "WP BP\n"));
+        EditControl& edit = editor->editControl();
+        edit.moveCursor(QTextCursor::Start);
+        QVERIFY(edit.command(cm::kEditDelete));
+        QCOMPARE(edit.toPlainText(), QStringLiteral("WP BP\n"));  // no selection: nothing deleted
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(3, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+        edit.insertText(QStringLiteral(" p "));
+        QCOMPARE(edit.toPlainText(), QStringLiteral(" p BP\n"));
+        QVERIFY(edit.command(cm::kEditClear));
+        QCOMPARE(edit.toPlainText(), QString());
+        QVERIFY(edit.command(cm::kEditUndo));
+        QCOMPARE(edit.toPlainText(), QStringLiteral(" p BP\n"));
+        QVERIFY(!edit.command(cm::kFileSave));
+    }
+};
+
+class MdiFrameTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    FileEditor* addEditor(MdiFrame& frame, ScriptedPrompter& prompter, const char* name, bool changed)
+    {
+        auto* editor = new FileEditor(m_dir.filePath(name), prompter);
+        frame.addChild(editor);
+        editor->setUp();
+        editor->show();
+        if (changed) editor->editControl().insertPlainText("P");
+        return editor;
+    }
+
+private slots:
+    void closeAllKeepsEveryChildWhenOneRefuses()
+    {
+        ScriptedPrompter prompter;
+        MdiFrame frame("frame");
+        frame.show();
+        addEditor(frame, prompter, "a.m3d", true);
+        addEditor(frame, prompter, "b.m3d", false);
+        addEditor(frame, prompter, "c.m3d", true);
+        prompter.answers = {Answer::No, Answer::Cancel};
+        QVERIFY(!frame.closeChildren());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frame.childWindows().size(), 3);
+
+        prompter.answers = {Answer::No, Answer::No};
+        QVERIFY(frame.closeChildren());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frame.childWindows().size(), 0);
+        // Each changed child was asked once per round, never twice.
+        QCOMPARE(prompter.log.size(), 4);
+    }
+
+    void commandsTravelFromTheActiveChildUpToTheFrame()
+    {
+        ScriptedPrompter prompter;
+        MdiFrame frame("frame");
+        frame.show();
+        int frameRuns = 0;
+        frame.handlers().set(777, [&] { ++frameRuns; });
+        FileEditor* editor = addEditor(frame, prompter, "route.m3d", false);
+        editor->editControl().setPlainText("WP");
+        editor->editControl().selectAll();
+        frame.dispatchCommand(cm::kEditCut);  // handled by the edit control
+        QCOMPARE(editor->editControl().toPlainText(), QString());
+        frame.dispatchCommand(777);  // nobody below handles it: the frame does
+        QCOMPARE(frameRuns, 1);
+        frame.dispatchCommand(4242);  // nobody does: ignored
+    }
+
+    void layoutGivesTheMdiClientTheRestLessTheStatusStrip()
+    {
+        MdiFrame frame("frame");
+        frame.show();
+        auto* strip = new TopStrip(&frame.clientArea());
+        auto* status = new QWidget(&frame.clientArea());
+        frame.addLayoutChild(strip, strip);
+        frame.setStatusLine(status);
+        frame.clientArea().resize(400, 300);
+        frame.layoutClientArea();
+        QCOMPARE(strip->geometry(), QRect(0, 0, 400, 30));
+        QCOMPARE(frame.client().geometry(), QRect(0, 30, 400, 300 - 30 - 20));
+        QCOMPARE(status->geometry(), QRect(-1, 280, 402, 20));
+
+        // Too low for the strip: the status line stays where it was.
+        frame.clientArea().resize(400, 20);
+        QCOMPARE(status->geometry(), QRect(-1, 280, 402, 20));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    {
+        FileEditorTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        MdiFrameTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+#include "owl_widget_test.moc"
