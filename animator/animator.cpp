@@ -71,7 +71,7 @@ std::string DosHost::getLine(int lineNumber)
 }
 
 void DosHost::setColor(int colour) { m_screen.setColor(colour); }
-void DosHost::setForeground() { m_screen.setColor(projectionSettings().maxColor); }
+void DosHost::setForeground() { m_screen.setColor(viewport().maxColor); }
 void DosHost::setBackground() { m_screen.setColor(0); }
 void DosHost::clearScreen() { m_screen.clearDevice(); }
 void DosHost::paintObject(baseObject& object) { dos::paint(object); }

@@ -360,7 +360,7 @@ void Interpreter::load(SlotKind kind)
     if (!findOperand()) return;
     std::string name = readWord();
     defaultExtension(name, kind == SlotKind::Simple ? "3d2" : "3ds");
-    const std::int16_t colour = projectionSettings().maxColor;
+    const std::int16_t colour = m_host.viewport().maxColor;
     Slot& slot = m_slots[static_cast<std::size_t>(m_currentSlot)];
     if (kind == SlotKind::Simple)
         slot.object = std::make_unique<obj3d>(name, point3d{}, colour);
@@ -394,9 +394,9 @@ void Interpreter::perspective()
 {
     if (!findOperand()) return;
     if (m_operandChar == '1')
-        setPerspective();
+        m_host.viewport().perspectiveOn = true;
     else if (m_operandChar == '0')
-        resetPerspective();
+        m_host.viewport().perspectiveOn = false;
 }
 
 // "P"
