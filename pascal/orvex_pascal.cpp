@@ -5,6 +5,7 @@
 
 #include "orvex/ctm3d.h"
 #include "orvex/dos/dos_canvas.h"
+#include "orvex/dos/graphics_startup.h"
 #include "orvex/hdr3d.h"
 #include "orvex/project3.h"
 #include "orvex/rt_obj.h"

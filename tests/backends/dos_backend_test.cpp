@@ -1,6 +1,7 @@
 // The DOS back-end: show, hide and paint on the graphics screen, and the
 // graphics start-up.
 #include "orvex/dos/dos_canvas.h"
+#include "orvex/dos/graphics_startup.h"
 #include "orvex/project3.h"
 #include "platform/screen/program_stop.h"
 #include "support/offscreen_adapter.h"
