@@ -7,6 +7,7 @@
 #include "orvex/dos/dos_canvas.h"
 #include "orvex/hdr3d.h"
 #include "orvex/project3.h"
+#include "platform/dos/text_file.h"
 #include "platform/screen/graphics_screen.h"
 
 #include <string_view>
@@ -132,7 +133,7 @@ int runAnimator(std::span<const std::string> parameters, std::ostream& out)
 
     std::string scriptName = commandLine.fileNames.front();
     defaultExtension(scriptName, "m3d");
-    cli::TextLines script = cli::readTextLines(scriptName, kMaxScriptLines, kMaxStringLength);
+    dos::TextLines script = dos::readTextLines(scriptName, kMaxScriptLines, kMaxStringLength);
     if (script.result != dos::kIoOk) {
         leaveGraphics(out);
         out << "Orn error - Input file " << scriptName << " open error : " << script.result << "\n";

@@ -2,7 +2,7 @@
 // plays a script on the graphics screen.
 #pragma once
 
-#include "animator/command_line.h"
+#include "cli/command_line.h"
 #include "macro/script_host.h"
 #include "platform/screen/program_stop.h"
 
