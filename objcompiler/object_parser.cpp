@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "exit_codes.h"
+#include "orx_exit_codes.h"
 
 namespace orvex::objc {
 namespace {

@@ -1,7 +1,7 @@
 // One run of orx from the command line to the last object file.
 #include "orx_program.h"
 
-#include "exit_codes.h"
+#include "orx_exit_codes.h"
 #include "in_stream_file.h"
 #include "object_generator.h"
 #include "object_parser.h"
