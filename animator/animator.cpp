@@ -7,6 +7,7 @@
 #include "orvex/dos/dos_canvas.h"
 #include "orvex/hdr3d.h"
 #include "orvex/project3.h"
+#include "platform/dos/text_file.h"
 #include "platform/screen/graphics_screen.h"
 
 #include <string_view>
@@ -62,6 +63,25 @@ std::string errorReport(const macro::ScriptError& error)
 DosHost::DosHost(std::vector<std::string> lines, screen::GraphicsScreen& screen)
     : m_lines(std::move(lines)), m_screen(screen)
 {
+    answerStops();
+}
+
+DosHost::~DosHost() { passStopsOn(); }
+
+void DosHost::answerStops()
+{
+    m_previousHandler = screen::stopHandler();
+    m_answering = true;
+    screen::setStopHandler([this](int exitCode, std::string_view message) {
+        if (!m_stop) m_stop = Stop{exitCode, std::string(message)};
+    });
+}
+
+void DosHost::passStopsOn()
+{
+    if (!m_answering) return;
+    screen::setStopHandler(m_previousHandler);
+    m_answering = false;
 }
 
 std::string DosHost::getLine(int lineNumber)
@@ -71,10 +91,14 @@ std::string DosHost::getLine(int lineNumber)
 }
 
 void DosHost::setColor(int colour) { m_screen.setColor(colour); }
-void DosHost::setForeground() { m_screen.setColor(projectionSettings().maxColor); }
+void DosHost::setForeground() { m_screen.setColor(viewport().maxColor); }
 void DosHost::setBackground() { m_screen.setColor(0); }
 void DosHost::clearScreen() { m_screen.clearDevice(); }
-void DosHost::paintObject(baseObject& object) { dos::paint(object); }
+void DosHost::paintObject(baseObject& object)
+{
+    // Nothing is shown once a stop came: the window may be gone.
+    if (!m_stop) dos::paint(object);
+}
 
 macro::ErrorResponse DosHost::reportError(const macro::ScriptError&)
 {
@@ -84,16 +108,18 @@ macro::ErrorResponse DosHost::reportError(const macro::ScriptError&)
 
 void DosHost::endOfRun(const macro::RunOutcome& outcome)
 {
-    // The key is only waited for: it stays for whatever reads the keyboard next.
+    // The key is only waited for: it stays for whatever reads the keyboard
+    // next. Ctrl+C during the wait ends the program as the program decides.
+    passStopsOn();
     if (outcome.end == macro::RunEnd::Completed) m_screen.waitForKey();
 }
 
 bool DosHost::stopRequested()
 {
-    // Asking for a key takes in the window's events: the screen ends the
-    // program from here on Ctrl+C or a closed window, as it does at every paint.
-    m_screen.keyPressed();
-    return false;
+    // Asking for a key takes in the window's events and looks for Ctrl+C; the
+    // screen reports either as a stop.
+    if (!m_stop) m_screen.keyPressed();
+    return m_stop.has_value();
 }
 
 int runAnimator(std::span<const std::string> parameters, std::ostream& out)
@@ -107,7 +133,7 @@ int runAnimator(std::span<const std::string> parameters, std::ostream& out)
 
     std::string scriptName = commandLine.fileNames.front();
     defaultExtension(scriptName, "m3d");
-    cli::TextLines script = cli::readTextLines(scriptName, kMaxScriptLines, kMaxStringLength);
+    dos::TextLines script = dos::readTextLines(scriptName, kMaxScriptLines, kMaxStringLength);
     if (script.result != dos::kIoOk) {
         leaveGraphics(out);
         out << "Orn error - Input file " << scriptName << " open error : " << script.result << "\n";
@@ -122,6 +148,10 @@ int runAnimator(std::span<const std::string> parameters, std::ostream& out)
     }
     DosHost host(std::move(script.lines), screen);
     const macro::RunOutcome outcome = macro::runScript(host);
+    if (const auto& stop = host.stop()) {
+        if (!stop->message.empty()) out << stop->message << "\n";
+        return stop->exitCode;
+    }
     leaveGraphics(out);
     if (outcome.error) {
         out << errorReport(*outcome.error);

@@ -2,9 +2,11 @@
 // plays a script on the graphics screen.
 #pragma once
 
-#include "animator/command_line.h"
+#include "cli/command_line.h"
 #include "macro/script_host.h"
+#include "platform/screen/program_stop.h"
 
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -31,10 +33,21 @@ std::string errorReport(const macro::ScriptError& error);
 
 /// Plays a script on the process's graphics screen: numbered colours, the
 /// highest colour for W, 0 for B, and each paint shown. Errors end the run;
-/// a run that completes waits for a key.
+/// a run that completes waits for a key. While it lives, the screen's
+/// requests to stop (Ctrl+C, a closed window) come to the host, which ends
+/// the run through stopRequested and keeps the exit code for the program.
 class DosHost : public macro::ScriptHost {
 public:
+    /// A stop the screen asked for.
+    struct Stop {
+        int exitCode;
+        std::string message;
+    };
+
     DosHost(std::vector<std::string> lines, screen::GraphicsScreen& screen);
+    DosHost(const DosHost&) = delete;
+    DosHost& operator=(const DosHost&) = delete;
+    ~DosHost() override;
 
     int numLines() override { return static_cast<int>(m_lines.size()); }
     std::string getLine(int lineNumber) override;
@@ -47,9 +60,18 @@ public:
     void endOfRun(const macro::RunOutcome& outcome) override;
     bool stopRequested() override;
 
+    /// The stop that ended the run, if one did.
+    const std::optional<Stop>& stop() const { return m_stop; }
+
 private:
+    void answerStops();
+    void passStopsOn();
+
     std::vector<std::string> m_lines;
     screen::GraphicsScreen& m_screen;
+    std::optional<Stop> m_stop;
+    screen::StopHandler m_previousHandler;
+    bool m_answering = false;
 };
 
 /// Everything orn does once graphics have started: the command line, the

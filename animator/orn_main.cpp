@@ -1,6 +1,6 @@
 // orn, the animator: plays one animation script on the graphics screen.
 #include "animator/animator.h"
-#include "orvex/dos/dos_canvas.h"
+#include "orvex/dos/graphics_startup.h"
 
 #include <iostream>
 

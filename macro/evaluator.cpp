@@ -1,6 +1,7 @@
 // The expression evaluator: one parse function per grammar rule, computing as
 // it reads.
 #include "macro/evaluator.h"
+#include "orvex/whole_numbers.h"
 
 #include "macro/scanner.h"
 
@@ -13,18 +14,7 @@ namespace orvex::macro {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isVariableLetter(char c) { return c == 'V' || c == 'v'; }
-
-// Truncates towards zero into 32 bits; values beyond the range stick to its
-// ends and NaN is 0, so that no conversion is undefined.
-std::int32_t truncateToInt32(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
 
 class Parser {
 public:

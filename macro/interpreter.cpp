@@ -6,6 +6,7 @@
 #include "orvex/hdr3d.h"
 #include "orvex/project3.h"
 #include "orvex/rt_obj.h"
+#include "orvex/whole_numbers.h"
 
 #include <array>
 #include <charconv>
@@ -40,34 +41,8 @@ struct Loop {
     std::int16_t remaining;
 };
 
-// Truncates towards zero into 32 bits, values beyond it held at its ends.
-std::int32_t truncateToInt32(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<std::int32_t>(value);
-}
-
 // Rounds to the nearest integer, halves away from zero.
 std::int32_t roundToInt32(double value) { return truncateToInt32(std::round(value)); }
-
-// The low bits of a whole value, as a register that wide keeps them (-1 keeps
-// all ones), however large the value; infinity and NaN have none and give 0.
-std::uint32_t lowBits(double wholeValue, int bits)
-{
-    if (!std::isfinite(wholeValue)) return 0;
-    const double modulus = std::ldexp(1.0, bits);
-    double low = std::fmod(wholeValue, modulus);  // exact, with the sign of the value
-    if (low < 0) low += modulus;
-    return static_cast<std::uint32_t>(low);
-}
-
-// The low 16 bits of a whole value, as a 16-bit counter or slot number keeps them.
-std::int16_t low16(double wholeValue)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lowBits(wholeValue, 16)));
-}
 
 // A word read as a decimal real: sign, digits, fraction, exponent; anything else is 0.
 double decimalValue(const std::string& word)
@@ -360,7 +335,7 @@ void Interpreter::load(SlotKind kind)
     if (!findOperand()) return;
     std::string name = readWord();
     defaultExtension(name, kind == SlotKind::Simple ? "3d2" : "3ds");
-    const std::int16_t colour = projectionSettings().maxColor;
+    const std::int16_t colour = m_host.viewport().maxColor;
     Slot& slot = m_slots[static_cast<std::size_t>(m_currentSlot)];
     if (kind == SlotKind::Simple)
         slot.object = std::make_unique<obj3d>(name, point3d{}, colour);
@@ -394,9 +369,9 @@ void Interpreter::perspective()
 {
     if (!findOperand()) return;
     if (m_operandChar == '1')
-        setPerspective();
+        m_host.viewport().perspectiveOn = true;
     else if (m_operandChar == '0')
-        resetPerspective();
+        m_host.viewport().perspectiveOn = false;
 }
 
 // "P"

@@ -9,7 +9,9 @@ namespace orvex::macro {
 
 /// Runs the whole script the host holds, with fresh slots, loops and
 /// variables, and returns how the run ended (after the host's endOfRun).
-/// The projection setting and the host's colour keep what the script left.
+/// The host's viewport and colour keep what the script left. Runs with
+/// hosts of their own, each with a viewport of its own, may go on at once on
+/// different threads.
 RunOutcome runScript(ScriptHost& host);
 
 }  // namespace orvex::macro

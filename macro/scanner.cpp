@@ -1,6 +1,7 @@
 // The script scanner: character classes, blanks, expected characters and
 // number tokens.
 #include "macro/scanner.h"
+#include "orvex/whole_numbers.h"
 
 #include <charconv>
 #include <system_error>
@@ -8,8 +9,6 @@
 namespace orvex::macro {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Counts the digits from index on; returns the index behind them.
 std::size_t skipDigits(std::string_view text, std::size_t index)

@@ -3,6 +3,8 @@
 // of the run. The animator and the IDE are hosts; tests record.
 #pragma once
 
+#include "orvex/project3.h"
+
 #include <optional>
 #include <string>
 
@@ -67,6 +69,13 @@ public:
     virtual ErrorResponse reportError(const ScriptError& error) = 0;
     /// Called once when the run has ended, however it ended.
     virtual void endOfRun(const RunOutcome& outcome) = 0;
+
+    /// The viewport of the surface the host paints on: "O" switches its
+    /// perspective and loaded objects take its highest colour. The default is
+    /// the process-wide viewport; a host that paints on a canvas with a
+    /// viewport of its own returns the canvas's, so that its runs leave other
+    /// windows alone.
+    virtual Viewport& viewport() { return projectionSettings(); }
 
     /// Polled while the script runs; true ends the run promptly (a closed
     /// window, an interrupt). Hosts keep it cheap.

@@ -1,7 +1,7 @@
 // orx: compiles an object-language source into ".3d2" and ".3ds" object files.
 #include "objcompiler/orx_program.h"
 
-#include "animator/command_line.h"
+#include "cli/command_line.h"
 
 #include <iostream>
 

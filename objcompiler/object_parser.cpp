@@ -1,5 +1,6 @@
 // The two passes over an object source and the statements of the object language.
 #include "object_parser.h"
+#include "orvex/whole_numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "exit_codes.h"
+#include "orx_exit_codes.h"
 
 namespace orvex::objc {
 namespace {
@@ -26,8 +27,6 @@ std::string cutName(std::string name)
     }
     return name;
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipDigits(std::string_view text, std::size_t index)
 {

@@ -1,7 +1,7 @@
 // The options of orx: a letter pair, then a switch "+" or "-", a value, or nothing.
 #include "orx_command_line.h"
 
-#include "exit_codes.h"
+#include "orx_exit_codes.h"
 
 #include "orvex/hdr3d.h"
 

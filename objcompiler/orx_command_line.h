@@ -3,7 +3,7 @@
 
 #include "orx_settings.h"
 
-#include "animator/command_line.h"
+#include "cli/command_line.h"
 
 #include <span>
 #include <string>

@@ -1,13 +1,14 @@
 // One run of orx from the command line to the last object file.
 #include "orx_program.h"
 
-#include "exit_codes.h"
+#include "orx_exit_codes.h"
 #include "in_stream_file.h"
 #include "object_generator.h"
 #include "object_parser.h"
 #include "orx_command_line.h"
 
-#include "animator/command_line.h"
+#include "cli/command_line.h"
+#include "platform/dos/text_file.h"
 
 #include <algorithm>
 #include <limits>
@@ -46,7 +47,7 @@ constexpr GeneratorRule kGenerators[] = {
 
 int compile(const OrxSettings& settings, std::ostream& console)
 {
-    const cli::TextLines source = cli::readTextLines(settings.inputName, std::numeric_limits<std::size_t>::max());
+    const dos::TextLines source = dos::readTextLines(settings.inputName, std::numeric_limits<std::size_t>::max());
     if (source.result != dos::kIoOk) {
         // No line has been read yet: line 0, an empty source line, the caret at its start.
         ParseError error;

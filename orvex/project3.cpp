@@ -28,9 +28,10 @@ std::int16_t roundToInt16(double value)
     return static_cast<std::int16_t>(rounded);
 }
 
-screenPoint projectPoint(const point3d& point)
+screenPoint projectPoint(const point3d& point) { return projectPoint(point, projectionSettings()); }
+
+screenPoint projectPoint(const point3d& point, const Viewport& settings)
 {
-    const ProjectionSettings& settings = projectionSettings();
     const double scaleX = settings.maxX / 1000.0;
     const double scaleY = settings.maxY / 1000.0;
     if (settings.perspectiveOn) {

@@ -17,6 +17,11 @@ public:
         friend bool operator==(const Line&, const Line&) = default;
     };
 
+    /// Records with the process-wide viewport.
+    RecordingCanvas() = default;
+    /// Records with a viewport of its own.
+    explicit RecordingCanvas(const Viewport& viewport) : Canvas(viewport) {}
+
     void drawLine(screenPoint from, screenPoint to) override { m_lines.push_back({from, to, m_colour}); }
     /// Behaves like the DOS screen: the ink stays set after show or hide.
     int selectInk(Ink ink, int objectColour) override

@@ -147,17 +147,20 @@ obj3d::obj3d(const std::string& name, const point3d& /*position*/, std::int16_t 
 void obj3d::paint(Canvas& canvas)
 {
     if (m_points.empty() || m_lines.empty()) return;
-    if (!m_projected) project();
+    if (!projectedFor(canvas.viewportKey())) projectOnto(canvas.viewport(), canvas.viewportKey());
     // Line ends were checked against the point count when the object was read.
     for (const line3d& line : m_lines) canvas.drawLine(m_screenPoints[line.from - 1], m_screenPoints[line.to - 1]);
 }
 
-void obj3d::project()
+void obj3d::project() { projectOnto(projectionSettings(), processViewportKey()); }
+
+void obj3d::projectOnto(const Viewport& viewport, const ViewportKey& key)
 {
     m_screenPoints.resize(m_points.size());
     for (std::size_t i = 0; i < m_points.size(); ++i)
-        m_screenPoints[i] = projectPoint(transformPoint(m_ctm, m_points[i]));
+        m_screenPoints[i] = projectPoint(transformPoint(m_ctm, m_points[i]), viewport);
     m_projected = true;
+    m_projectedFor = key;
 }
 
 void obj3d::freeze()
@@ -237,17 +240,20 @@ complexObj::complexObj(const std::string& name, std::int16_t color) : baseObject
 
 void complexObj::paint(Canvas& canvas)
 {
-    if (!m_projected) project();
+    if (!projectedFor(canvas.viewportKey())) projectOnto(canvas.viewport(), canvas.viewportKey());
     for (const auto& child : m_children) child->paint(canvas);
 }
 
-void complexObj::project()
+void complexObj::project() { projectOnto(projectionSettings(), processViewportKey()); }
+
+void complexObj::projectOnto(const Viewport& viewport, const ViewportKey& key)
 {
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         combineMatrix(m_childCTM[i], m_ctm, m_children[i]->m_ctm);
-        m_children[i]->project();
+        m_children[i]->projectOnto(viewport, key);
     }
     m_projected = true;
+    m_projectedFor = key;
 }
 
 void complexObj::move(axis3d axis, double distance) { baseObject::move(axis, distance); }

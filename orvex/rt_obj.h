@@ -41,8 +41,11 @@ public:
     /* 1 */ virtual void show(Canvas& canvas);
     /// Paints in the background ink, erasing an unchanged object.
     /* 2 */ virtual void hide(Canvas& canvas);
-    /// Draws every line in the canvas's current ink, projecting first if stale.
+    /// Draws every line in the canvas's current ink, projecting onto the
+    /// canvas's viewport first if the points are stale or were projected
+    /// onto another viewport.
     /* 3 */ virtual void paint(Canvas& canvas) = 0;
+    /// Projects onto the process-wide viewport.
     /* 4 */ virtual void project() = 0;
     /* 5 */ virtual void move(axis3d axis, double distance);
     /* 6 */ virtual void moveXYZ(std::int16_t dx, std::int16_t dy, std::int16_t dz);
@@ -66,12 +69,16 @@ public:
     /// Reads the body at the reader's position. On failure the reader holds
     /// the code and the object is left without geometry.
     /* 17 */ virtual void readData(Real6Reader& reader) = 0;
+    /// Projects onto a viewport and remembers under key whose points these are.
+    virtual void projectOnto(const Viewport& viewport, const ViewportKey& key) = 0;
 
     const matrix3d& ctm() const { return m_ctm; }
     const std::string& fileName() const { return m_fileName; }
     std::int16_t color() const { return m_color; }
     const point3d& position() const { return m_position; }
     bool projected() const { return m_projected; }
+    /// True when the cached screen points are current and belong to key's viewport.
+    bool projectedFor(const ViewportKey& key) const { return m_projected && m_projectedFor == key; }
 
 protected:
     /// The constructor every derived open runs: name cut to 255 characters,
@@ -83,6 +90,7 @@ protected:
     std::int16_t m_color;
     point3d m_position;
     bool m_projected = false;
+    ViewportKey m_projectedFor;
 
     friend class complexObj;
 };
@@ -96,6 +104,7 @@ public:
 
     void paint(Canvas& canvas) override;
     void project() override;
+    void projectOnto(const Viewport& viewport, const ViewportKey& key) override;
     /// Bakes the transformation into the model points.
     void freeze() override;
     void findCenter() override;
@@ -125,6 +134,7 @@ public:
 
     void paint(Canvas& canvas) override;
     void project() override;
+    void projectOnto(const Viewport& viewport, const ViewportKey& key) override;
     void move(axis3d axis, double distance) override;
     void scale(axis3d axis, double factor) override;
     void rotate(axis3d axis, double angleDegrees) override;

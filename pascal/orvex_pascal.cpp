@@ -6,6 +6,7 @@
 
 #include "orvex/ctm3d.h"
 #include "orvex/dos/dos_canvas.h"
+#include "orvex/dos/graphics_startup.h"
 #include "orvex/hdr3d.h"
 #include "orvex/project3.h"
 #include "orvex/rt_obj.h"
@@ -82,16 +83,6 @@ template <typename Body> int32_t onObject(OrvObject* handle, Body body) noexcept
     });
 }
 
-template <typename Body> int32_t onMatrix(OrvMatrix3d* matrix, Body body) noexcept
-{
-    if (matrix == nullptr) return ORV_NO_OBJECT;
-    orvex::matrix3d value;
-    std::copy(std::begin(matrix->m), std::end(matrix->m), value.m.begin());
-    body(value);
-    std::copy(value.m.begin(), value.m.end(), std::begin(matrix->m));
-    return ORV_OK;
-}
-
 orvex::matrix3d toMatrix(const OrvMatrix3d& matrix)
 {
     orvex::matrix3d value;
@@ -102,6 +93,15 @@ orvex::matrix3d toMatrix(const OrvMatrix3d& matrix)
 void fromMatrix(const orvex::matrix3d& value, OrvMatrix3d& matrix)
 {
     std::copy(value.m.begin(), value.m.end(), std::begin(matrix.m));
+}
+
+template <typename Body> int32_t onMatrix(OrvMatrix3d* matrix, Body body) noexcept
+{
+    if (matrix == nullptr) return ORV_NO_OBJECT;
+    orvex::matrix3d value = toMatrix(*matrix);
+    body(value);
+    fromMatrix(value, *matrix);
+    return ORV_OK;
 }
 
 axis3d toAxis(OrvAxis axis) { return static_cast<axis3d>(axis); }

@@ -1,5 +1,10 @@
 // Where the generator's script lines come from: a script file, a script's
 // text in memory, or lines an editor already holds.
+//
+// This reader differs from the one the animator and the object compiler use
+// (platform/dos/text_file.h) on purpose: a CR alone ends a line here and
+// character 26 ends the file, because the Pascal program written from these
+// lines must follow the lines its compiler's text reading sees.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // ork: translates an animation script into a Pascal program.
-#include "animator/command_line.h"
+#include "cli/command_line.h"
 #include "translator/ork_program.h"
 
 #include <iostream>

@@ -2,11 +2,12 @@
 // and exit codes that report a run.
 #include "ork_program.h"
 
-#include "animator/command_line.h"
+#include "cli/command_line.h"
 #include "ork_exit_codes.h"
 #include "orvex/hdr3d.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/text_file.h"
 #include "script_translator.h"
 
 #include <cerrno>
@@ -22,33 +23,6 @@ namespace {
 
 constexpr std::string_view kBanner = "Ork V2.5  Orvex Toolworks, 12 Vector Lane, Polygon Bay PB3 9DX";
 constexpr std::string_view kDefaultOutputName = "OrPas.pas";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-// The script is read line by line while the program is written, so that a
-// script of any size, or a device that never ends, takes no more memory than
-// one line.
-FileHandle openScriptFile(const std::string& name, dos::IoResult& result)
-{
-    const dos::ResolvedPath resolved = dos::resolveExisting(name);
-    result = resolved.result;
-    if (result != dos::kIoOk) return nullptr;
-    errno = 0;
-    FileHandle file(std::fopen(resolved.path.c_str(), "rb"));
-    if (!file) {
-        result = dos::ioResultFromErrno(errno, dos::IoDirection::Read);
-        return nullptr;
-    }
-    struct stat status {};
-    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
-        result = dos::ioResultFromErrno(EISDIR, dos::IoDirection::Read);
-        return nullptr;
-    }
-    return file;
-}
 
 // Lets the generator write straight into the output file; the file keeps the
 // first failure and reports it when it is closed.
@@ -127,7 +101,10 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
     OrkRun run;
     defaultExtension(settings.inputName, "m3d");
     dos::IoResult opened = dos::kIoOk;
-    const FileHandle script = openScriptFile(settings.inputName, opened);
+    // The script is read line by line while the program is written, so that a
+    // script of any size, or a device that never ends, takes no more memory
+    // than one line.
+    const dos::FileHandle script = dos::openTextFile(settings.inputName, opened);
     if (!script) {
         run.console = inputErrorMessage(settings.inputName, opened);
         run.exitCode = kOrkExitInputOpenError;

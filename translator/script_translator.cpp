@@ -3,6 +3,7 @@
 // variable digit) directly behind the command letter, with no blanks between;
 // the IDE's insertion dialogs write commands in this compact form.
 #include "script_translator.h"
+#include "orvex/whole_numbers.h"
 
 #include "expression_translator.h"
 #include "macro/scanner.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr auto kMaxLineLength = static_cast<std::size_t>(macro::kMaxLineLength);
 constexpr std::size_t kMaxIndent = 255;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // real -> [sign] digits [ "." digits ] [ ("E" | "e") [sign] digits ], with at
 // least one digit before or after the point.
@@ -42,15 +42,6 @@ bool isDecimalReal(std::string_view text)
         if (i == exponentStart) return false;
     }
     return i == text.size();
-}
-
-// The whole-number part of value as a 16-bit integer stores it: truncated
-// towards zero, then taken modulo 2^16, which is defined for any finite value.
-std::int16_t truncateTo16Bits(double value)
-{
-    double wrapped = std::fmod(std::trunc(value), 65536.0);
-    if (wrapped < 0) wrapped += 65536.0;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(wrapped));
 }
 
 // The inside of a Pascal string literal for text. An apostrophe is written as
@@ -182,7 +173,7 @@ private:
 
     bool selectElement()
     {
-        m_state.currentElement = truncateTo16Bits(readOperandNumber(m_line, m_position));
+        m_state.currentElement = low16(std::trunc(readOperandNumber(m_line, m_position)));
         return true;
     }
 

@@ -1,6 +1,6 @@
 // orvdemo: the DOS demo program.
 #include "demos/orvdemo/orvdemo.h"
-#include "orvex/dos/dos_canvas.h"
+#include "orvex/dos/graphics_startup.h"
 
 #include <iostream>
 

@@ -1,5 +1,6 @@
 // The DOS back-end: objects drawn on the graphics screen in numbered colours,
-// and the graphics start-up every DOS drawing program runs first.
+// with the process-wide viewport. The graphics start-up is apart, in
+// graphics_startup.h.
 #pragma once
 
 #include "orvex/canvas.h"
@@ -32,17 +33,5 @@ DosCanvas& processCanvas();
 void show(baseObject& object);
 void hide(baseObject& object);
 void paint(baseObject& object);
-
-/// The graphics start-up: installs the exit hook (every way out closes
-/// graphics and writes the offscreen picture), starts graphics on the
-/// adapter ORVEX_SCREEN names, and fills maxX, maxY and maxColor. A bad
-/// ORVEX_SCREEN, or graphics that cannot start, end the run through the stop
-/// handler with exit code 1 and "Graphics error: " and the reason. A
-/// picture that cannot be written at the end is reported last on standard
-/// output, and a run that was ending with 0 ends with 1 instead.
-void startGraphics();
-
-/// The exit code of a drawing program that could not start graphics.
-inline constexpr int kExitGraphicsError = 1;
 
 }  // namespace orvex::dos

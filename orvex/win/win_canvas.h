@@ -32,9 +32,15 @@ inline constexpr std::array<gdi::Rgb, 16> colorTemplate = {{
 
 /// Draws through a device context with move-to and line-to (end points left
 /// out). show and hide select a stock pen and give the previous one back.
+/// A window of its own size gives the canvas its own viewport; such a canvas
+/// and its device context may live on any thread, apart from other windows.
 class WinCanvas : public Canvas {
 public:
+    /// Draws with the process-wide viewport, as Windows-flavour programs do.
     explicit WinCanvas(gdi::DeviceContext& dc) : m_dc(dc) {}
+    /// Draws with a viewport of its own, typically {width - 1, height - 1,
+    /// false, 15} for a window's image.
+    WinCanvas(gdi::DeviceContext& dc, const Viewport& viewport) : Canvas(viewport), m_dc(dc) {}
 
     void drawLine(screenPoint from, screenPoint to) override;
     /// Selects the black (show) or white (hide) stock pen; the token is the pen it replaced.

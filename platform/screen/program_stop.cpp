@@ -1,10 +1,6 @@
-// The stop handler: the only place a drawing program's run is ended from
-// inside the libraries.
+// The stop handlers: where a request to end a drawing program's run goes.
 #include "program_stop.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <utility>
 
 namespace orvex::screen {
@@ -16,48 +12,33 @@ StopHandler& installedHandler()
     return handler;
 }
 
-std::optional<int>& exitInProgress()
+StopHandler& processEnd()
 {
-    static std::optional<int> exitCode;
-    return exitCode;
+    static StopHandler end;
+    return end;
 }
 
 }  // namespace
 
 void setStopHandler(StopHandler handler) { installedHandler() = std::move(handler); }
 
+StopHandler stopHandler() { return installedHandler(); }
+
+void setProcessEnd(StopHandler end) { processEnd() = std::move(end); }
+
 void stopProgram(int exitCode, std::string_view message)
 {
     if (installedHandler()) {
         installedHandler()(exitCode, message);
-    } else {
-        printAndExit(exitCode, message);
+    } else if (processEnd()) {
+        processEnd()(exitCode, message);
     }
 }
 
-void noteExitInProgress(int exitCode)
+void abandonProgram(int exitCode, std::string_view message)
 {
-    if (!exitInProgress()) {
-        exitInProgress() = exitCode;
-    }
-}
-
-void printAndExit(int exitCode, std::string_view message)
-{
-    if (!message.empty()) {
-        std::fwrite(message.data(), 1, message.size(), stdout);
-        std::fputc('\n', stdout);
-    }
-    std::fflush(stdout);
-    // Calling exit again from inside the exit hooks (the display lost while
-    // the window closes, say) is undefined; the run ends now, with the code
-    // it was already ending with.
-    if (const auto ending = exitInProgress()) {
-        std::fflush(nullptr);
-        std::_Exit(*ending);
-    }
-    exitInProgress() = exitCode;
-    std::exit(exitCode);
+    if (processEnd()) processEnd()(exitCode, message);
+    if (installedHandler()) installedHandler()(exitCode, message);
 }
 
 }  // namespace orvex::screen

@@ -1,6 +1,8 @@
-// The one way the screen layer and the graphics start-up end a run: an
-// installable handler. Programs keep the default, which prints and exits;
-// tests install one that records.
+// How the screen layer and the graphics start-up end a run: they ask, and
+// whoever runs the program answers. A host that runs scripts installs a
+// handler that notes the request and ends the run itself; the start-up layer
+// of DOS-style programs installs the process's ending (print and exit);
+// tests install handlers that record. Nothing here ends the process itself.
 #pragma once
 
 #include <functional>
@@ -17,21 +19,23 @@ inline constexpr int kExitInterrupted = 130;
 /// standard output, one line, before the run ends.
 using StopHandler = std::function<void(int exitCode, std::string_view message)>;
 
-/// Installs a handler; an empty one brings the default back.
+/// Installs a handler; an empty one leaves stops to the process's ending.
 void setStopHandler(StopHandler handler);
+/// The handler installed now (empty if none), for a scope to put back.
+StopHandler stopHandler();
 
-/// Ends the run through the installed handler. If the handler returns, so
-/// does this call.
+/// Installs how the process ends when no handler answers a stop. Only the
+/// start-up layer of DOS-style programs does; without one a stop returns
+/// and the caller carries on.
+void setProcessEnd(StopHandler end);
+
+/// Asks the installed handler, or else the process's ending, to end the run.
+/// If it returns, so does this call.
 void stopProgram(int exitCode, std::string_view message);
 
-/// Tells the default handler that the process is already ending with
-/// exitCode (an exit hook calls this first): a stop from then on ends the
-/// process at once with that code instead of calling exit a second time.
-void noteExitInProgress(int exitCode);
-
-/// The default handler: writes the message and a line end to standard
-/// output if the message is not empty, then ends the process with the code,
-/// running the exit hooks.
-void printAndExit(int exitCode, std::string_view message);
+/// For a run that cannot go on whatever a handler answers (the display has
+/// gone): the process's ending goes first, then the handler. If both
+/// return, so does this call.
+void abandonProgram(int exitCode, std::string_view message);
 
 }  // namespace orvex::screen

@@ -62,13 +62,15 @@ void appendKey(const SDL_KeyboardEvent& event, std::deque<char>& keys)
 // file-scope flag.
 std::atomic<bool> g_displayLost{false};
 
-// Xlib ends the process itself when its connection breaks; ending it through
-// the stop handler instead lets the exit hooks know the display is gone.
+// Xlib ends the process itself when its connection breaks and this handler
+// returns; the program's own ending goes first, knowing the display is gone,
+// so that the exit hooks leave the window alone and the code is that of an
+// interrupted run.
 int onDisplayLost(void* /*display*/)
 {
     g_displayLost = true;
-    stopProgram(kExitInterrupted, "");
-    std::_Exit(kExitInterrupted);  // only if a recording handler returned
+    abandonProgram(kExitInterrupted, "");
+    return 0;
 }
 
 // A request that fails outright means the window was taken away under us

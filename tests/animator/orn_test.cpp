@@ -2,6 +2,8 @@
 // and exit code) and final pictures compared pixel by pixel with what the
 // library draws on a graphics screen of its own.
 #include "../macro/object_files.h"
+#include "animator/animator.h"
+#include "macro/interpreter.h"
 #include "orvex/dos/dos_canvas.h"
 #include "orvex/project3.h"
 #include "orvex/rt_obj.h"
@@ -305,6 +307,24 @@ TEST(OrnExamples, EverySampleScriptPlays)
     EXPECT_GT(played, 0);
 }
 #endif
+
+// A stop the screen asks for during the run (Ctrl+C, a closed window) comes
+// to the host instead of ending the process; the run ends through
+// stopRequested, and the code is kept for orn to return.
+TEST(OrnHost, AnswersTheScreensStopsWhileItLives)
+{
+    screen::GraphicsScreen screen(std::make_unique<orvex::test::OffscreenAdapter>());
+    ASSERT_EQ(screen.initGraph(), 0);
+    {
+        DosHost host({">30000 >30000 V1=V1+1 < <"}, screen);
+        screen::stopProgram(screen::kExitInterrupted, "");
+        const macro::RunOutcome outcome = macro::runScript(host);
+        EXPECT_EQ(outcome.end, macro::RunEnd::Stopped);
+        ASSERT_TRUE(host.stop().has_value());
+        EXPECT_EQ(host.stop()->exitCode, screen::kExitInterrupted);
+    }
+    EXPECT_FALSE(screen::stopHandler()) << "the host gives the handler back";
+}
 
 }  // namespace
 }  // namespace orvex::animator

@@ -10,14 +10,9 @@
 
 namespace orvex::test {
 
-struct ProgramResult {
-    int exitCode = -1;
-    std::string output;
-};
-
 /// whileRunning gets the program's process id once it has started, for
 /// tests that act on it (a signal) before it ends.
-inline ProgramResult runProgram(const std::string& program, const std::vector<std::string>& parameters,
+inline ChildRun runProgram(const std::string& program, const std::vector<std::string>& parameters,
                                 const std::string& directory, const std::string& screenSetting,
                                 const std::function<void(pid_t)>& whileRunning = {})
 {
@@ -25,8 +20,7 @@ inline ProgramResult runProgram(const std::string& program, const std::vector<st
     command.insert(command.end(), parameters.begin(), parameters.end());
     ChildProcess child(command, directory, {{"ORVEX_SCREEN", screenSetting}});
     if (whileRunning && child.pid() > 0) whileRunning(child.pid());
-    const ChildRun run = child.finish();
-    return {run.exitCode, run.output};
+    return child.finish();
 }
 
 }  // namespace orvex::test

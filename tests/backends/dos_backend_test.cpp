@@ -1,7 +1,9 @@
 // The DOS back-end: show, hide and paint on the graphics screen, and the
 // graphics start-up.
 #include "orvex/dos/dos_canvas.h"
+#include "orvex/dos/graphics_startup.h"
 #include "orvex/project3.h"
+#include "orvex/recording_canvas.h"
 #include "platform/screen/program_stop.h"
 #include "support/offscreen_adapter.h"
 #include "support/temp_dir.h"
@@ -23,15 +25,6 @@ class DosBackend : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(m_screen.initGraph(), screen::grOk); }
 
-    int countColour(int colour) const
-    {
-        int count = 0;
-        for (auto pixel : m_screen.frameBuffer().pixels()) {
-            count += pixel == colour ? 1 : 0;
-        }
-        return count;
-    }
-
     test::VgaProjection m_projection;
     screen::GraphicsScreen m_screen{std::make_unique<orvex::test::OffscreenAdapter>()};
     dos::DosCanvas m_canvas{m_screen};
@@ -47,8 +40,18 @@ TEST_F(DosBackend, ShowThenHideLeavesTheScreenAsItWas)
     m_screen.line(0, 470, 639, 470);  // something else on the screen survives
     const std::vector<std::uint8_t> before = m_screen.frameBuffer().pixels();
 
+    // The picture show must make: every projected line, both ends, in colour 12.
+    RecordingCanvas lines;
+    pyramid.paint(lines);
+    screen::GraphicsScreen expected{std::make_unique<orvex::test::OffscreenAdapter>()};
+    ASSERT_EQ(expected.initGraph(), screen::grOk);
+    expected.setColor(6);
+    expected.line(0, 470, 639, 470);
+    expected.setColor(12);
+    for (const auto& line : lines.lines()) expected.line(line.from.x, line.from.y, line.to.x, line.to.y);
+
     pyramid.show(m_canvas);
-    EXPECT_GT(countColour(12), 100) << "show draws in the object's colour";
+    EXPECT_EQ(m_screen.frameBuffer().pixels(), expected.frameBuffer().pixels()) << "show draws in the object's colour";
     EXPECT_EQ(m_screen.getColor(), 12);
     pyramid.hide(m_canvas);
     EXPECT_EQ(m_screen.getColor(), 0) << "hide leaves colour 0 set";

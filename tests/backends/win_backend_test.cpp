@@ -1,5 +1,6 @@
 // The Windows back-end and its pen device context.
 #include "orvex/project3.h"
+#include "orvex/recording_canvas.h"
 #include "orvex/win/win_canvas.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,22 @@ protected:
     }
     void TearDown() override { resetProjectionSettings(); }
 
+    // The pyramid's projected lines drawn move-to, line-to in one colour on
+    // a white image of the same size: the picture show or paint must make.
+    std::vector<Rgb> expectedPicture(Rgb colour)
+    {
+        RecordingCanvas lines;
+        m_pyramid.paint(lines);
+        gdi::RgbImage image(m_image.width(), m_image.height());
+        gdi::DeviceContext dc(image);
+        dc.selectPen(dc.createPen(colour));
+        for (const auto& line : lines.lines()) {
+            dc.moveTo(line.from.x, line.from.y);
+            dc.lineTo(line.to.x, line.to.y);
+        }
+        return image.pixels();
+    }
+
     obj3d m_pyramid{ORVEX_EXAMPLES "/pyr.3D2", {}, 9};
     gdi::RgbImage m_image{200, 150};
     gdi::DeviceContext m_dc{m_image};
@@ -128,11 +145,7 @@ TEST_F(WinBackend, ShowDrawsBlackAndHideErasesWithWhite)
 {
     const std::vector<Rgb> before = m_image.pixels();
     win::show(m_pyramid, m_dc);
-    int black = 0;
-    for (const Rgb& pixel : m_image.pixels()) {
-        black += pixel == kBlack ? 1 : 0;
-    }
-    EXPECT_GT(black, 50) << "the object's own colour plays no part";
+    EXPECT_EQ(m_image.pixels(), expectedPicture(kBlack)) << "the object's own colour plays no part";
     win::hide(m_pyramid, m_dc);
     EXPECT_EQ(m_image.pixels(), before);
 }
@@ -141,11 +154,7 @@ TEST_F(WinBackend, PaintUsesTheContextsPen)
 {
     m_dc.selectPen(win::createColourPen(m_dc, 12));
     win::paint(m_pyramid, m_dc);
-    int red = 0;
-    for (const Rgb& pixel : m_image.pixels()) {
-        red += pixel == Rgb{255, 0, 0} ? 1 : 0;
-    }
-    EXPECT_GT(red, 50);
+    EXPECT_EQ(m_image.pixels(), expectedPicture(Rgb{255, 0, 0}));
 }
 
 }  // namespace

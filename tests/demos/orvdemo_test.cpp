@@ -60,11 +60,10 @@ TEST_F(Orvdemo, PaintsTheWholeChoreography)
     std::ostringstream out;
     EXPECT_EQ(demos::runOrvdemo(screen, out, ORVEX_EXAMPLES "/pyr.3D2"), 0);
     EXPECT_EQ(out.str(), "");
-    // Paints per loop: iterations times paints in the body.
-    constexpr int kPaints = 15 * 1 + 60 * 2 + 1 * 1 + 60 * 2 + 120 * 4 + 120 * 6 + 30 * 2 + 120 * 6 + 450 * 2;
-    EXPECT_EQ(kPaints, 3136);
-    EXPECT_EQ(screen.paints, kPaints);
-    EXPECT_EQ(demos::choreographyPaintCount(), kPaints);
+    // Paints per loop, iterations times paints in the body:
+    // 15*1 + 60*2 + 1*1 + 60*2 + 120*4 + 120*6 + 30*2 + 120*6 + 450*2.
+    EXPECT_EQ(screen.paints, 3136);
+    EXPECT_EQ(demos::choreographyPaintCount(), screen.paints);
     // A new colour per iteration, except in the half turn.
     EXPECT_EQ(screen.colours.size(), 15u + 60 + 60 + 120 + 120 + 30 + 120 + 450);
     // The slide ends 450 units along -x, towards the upper left.

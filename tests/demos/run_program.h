@@ -9,16 +9,10 @@
 
 namespace orvex::test {
 
-struct ProgramRun {
-    int exitCode = -1;  ///< -1 when the program did not exit normally
-    std::string output;
-};
-
-inline ProgramRun runProgram(const std::string& program, const std::string& directory, const char* screenSetting)
+inline ChildRun runProgram(const std::string& program, const std::string& directory, const char* screenSetting)
 {
     const std::optional<std::string> screen = screenSetting ? std::optional<std::string>(screenSetting) : std::nullopt;
-    const ChildRun run = runChild({program}, directory, {{"ORVEX_SCREEN", screen}});
-    return {run.exitCode, run.output};
+    return runChild({program}, directory, {{"ORVEX_SCREEN", screen}});
 }
 
 }  // namespace orvex::test

@@ -76,6 +76,7 @@ public:
         lastOutcome = outcome;
     }
     bool stopRequested() override { return ++stopPolls > stopAfterPolls; }
+    Viewport& viewport() override { return canvas.viewport(); }
 
     std::string log;
     std::vector<point3d> painted;  // the position of each painted object

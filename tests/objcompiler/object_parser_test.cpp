@@ -1,5 +1,5 @@
 // The two passes of the object language: messages, edge cases, echo, modules.
-#include "objcompiler/exit_codes.h"
+#include "objcompiler/orx_exit_codes.h"
 #include "objcompiler/object_parser.h"
 #include "parse_helpers.h"
 

@@ -66,7 +66,7 @@ TEST(Orx, GoldenCases)
             fs::copy_file(file.path(), work.path() / name);
             inputs.insert(name);
         }
-        const test::OrxRun run = test::runOrxIn(work.path(), linesOf(dir / "args"));
+        const auto run = test::runOrxIn(work.path(), linesOf(dir / "args"));
         EXPECT_EQ(run.output, readText(dir / "expected_output"));
         EXPECT_EQ(run.exitCode, std::stoi(readText(dir / "exit_code")));
 
@@ -140,7 +140,7 @@ TEST(Orx, Options)
             writeText(work.path() / "opts", c.optionFile);
             expected.insert("opts");
         }
-        const test::OrxRun run = test::runOrxIn(work.path(), c.args);
+        const auto run = test::runOrxIn(work.path(), c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         expected.insert(c.produced.begin(), c.produced.end());
         EXPECT_EQ(filesIn(work.path()), expected);
@@ -152,9 +152,9 @@ TEST(Orx, EchoFromOptionFileEqualsEchoFromCommandLine)
     orvex::test::TempDir work;
     writeText(work.path() / "square.3dd", squareText());
     writeText(work.path() / "opts", "-EP+\r\n");
-    const test::OrxRun fromCommandLine = test::runOrxIn(work.path(), {"/EP+", "square"});
-    const test::OrxRun fromFile = test::runOrxIn(work.path(), {"square", "@opts"});
-    const test::OrxRun quiet = test::runOrxIn(work.path(), {"square", "@opts", "/EP-"});
+    const auto fromCommandLine = test::runOrxIn(work.path(), {"/EP+", "square"});
+    const auto fromFile = test::runOrxIn(work.path(), {"square", "@opts"});
+    const auto quiet = test::runOrxIn(work.path(), {"square", "@opts", "/EP-"});
     EXPECT_EQ(fromCommandLine.exitCode, 0);
     EXPECT_NE(fromCommandLine.output.find("Starting first pass to build symbol table\n"), std::string::npos);
     EXPECT_EQ(fromFile.output, fromCommandLine.output);
@@ -186,7 +186,7 @@ TEST(Orx, ObjectNamesNeverLeaveTheCurrentDirectory)
     fs::create_directory(outer.path() / "work");
     const fs::path work = outer.path() / "work";
     writeText(work / "escape.3dd", "SIMPLEOBJECT ../OUT POINT 1 0 0 0 LINE 1 1\n");
-    const test::OrxRun run = test::runOrxIn(work, {"escape"});
+    const auto run = test::runOrxIn(work, {"escape"});
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_NE(run.output.find("Message received - Object name ../OUT may not hold / or \\ nor be . or .., Aborting"),
               std::string::npos);
@@ -198,7 +198,7 @@ TEST(Orx, RefusedObjectLeavesNoFileAndEndsWith254)
 {
     orvex::test::TempDir work;
     writeText(work.path() / "gap.3dd", "SIMPLEOBJECT GAP POINT 1 0 0 0 POINT 3 0 0 0 LINE 1 2\n");
-    const test::OrxRun run = test::runOrxIn(work.path(), {"gap"});
+    const auto run = test::runOrxIn(work.path(), {"gap"});
     EXPECT_EQ(run.exitCode, 254);
     EXPECT_NE(run.output.find("\nOBJECT Error : POINT 3 of GAP is outside 1..2\n"), std::string::npos);
     EXPECT_EQ(filesIn(work.path()), (Names{"gap.3dd"}));
@@ -212,7 +212,7 @@ TEST(Orx, ShippedSamplesCompileAndLoad)
         SCOPED_TRACE(entry.path().filename().string());
         ++sources;
         orvex::test::TempDir work;
-        const test::OrxRun run = test::runOrxIn(work.path(), {entry.path().string()});
+        const auto run = test::runOrxIn(work.path(), {entry.path().string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const Names written = filesIn(work.path());
         EXPECT_FALSE(written.empty());
@@ -272,7 +272,7 @@ TEST(Orx, HostileSourcesEndWithADefinedCode)
         SCOPED_TRACE(c.name);
         orvex::test::TempDir work;
         writeText(work.path() / "hostile.3dd", c.source);
-        const test::OrxRun run = test::runOrxIn(work.path(), {"hostile"});
+        const auto run = test::runOrxIn(work.path(), {"hostile"});
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.output.find(c.outputPart), std::string::npos) << run.output.substr(0, 2000);
         EXPECT_EQ(filesIn(work.path()).size(), c.filesWritten + 1);
@@ -284,7 +284,7 @@ TEST(Orx, ShippedPyramidIsCompiledFromItsSource)
 {
     orvex::test::TempDir work;
     const fs::path examples(ORX_EXAMPLES);
-    const test::OrxRun run = test::runOrxIn(work.path(), {(examples / "pyr.3dd").string()});
+    const auto run = test::runOrxIn(work.path(), {(examples / "pyr.3dd").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(filesIn(work.path()), (Names{"PYR.3d2"}));
     EXPECT_EQ(orvex::test::readBytes(work.file("PYR.3d2")), orvex::test::readBytes((examples / "pyr.3D2").string()));

@@ -10,17 +10,11 @@
 
 namespace orvex::objc::test {
 
-struct OrxRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-inline OrxRun runOrxIn(const std::filesystem::path& directory, const std::vector<std::string>& parameters)
+inline orvex::test::ChildRun runOrxIn(const std::filesystem::path& directory, const std::vector<std::string>& parameters)
 {
     std::vector<std::string> command{ORX_PROGRAM};
     command.insert(command.end(), parameters.begin(), parameters.end());
-    const orvex::test::ChildRun run = orvex::test::runChild(command, directory.string());
-    return {run.exitCode, run.output};
+    return orvex::test::runChild(command, directory.string());
 }
 
 }  // namespace orvex::objc::test

@@ -117,7 +117,6 @@ TEST_F(Objects, ExampleLoadsCentresAndDrawsInBothViews)
 
 TEST_F(Objects, StoreWritesTheExampleByteForByte)
 {
-    EXPECT_EQ(kLineFile.size(), 60u);
     auto object = loadSimple(kLineFile);
     std::filesystem::remove(m_dir.file("object.3d2"));
     EXPECT_EQ(object->store(), 0);
@@ -287,7 +286,6 @@ TEST_F(Objects, FileNameIsCutTo255Characters)
 
 TEST_F(Objects, ComplexExampleIsTheTwoLineFile)
 {
-    EXPECT_EQ(kTwoLinesFile.size(), 126u);
     auto object = loadComplex(kTwoLinesFile);
     ASSERT_EQ(object->childCount(), 2);
     expectPoint(object->child(1).position(), {50, 0, 0});

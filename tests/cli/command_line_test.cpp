@@ -1,6 +1,7 @@
 // Tests of the shared command-line convention and of text-file reading, with
 // a small tool that knows H (usage) and W (needs "+" or "-") and takes two names.
-#include "animator/command_line.h"
+#include "cli/command_line.h"
+#include "platform/dos/text_file.h"
 
 #include "support/temp_dir.h"
 
@@ -12,7 +13,7 @@
 namespace orvex::cli {
 namespace {
 
-const std::string kFixtures = ORVEX_FIXTURES "/animator/options/";
+const std::string kFixtures = ORVEX_FIXTURES "/cli/options/";
 
 struct SampleTool {
     std::string log;  // what the handlers saw, in order
@@ -151,23 +152,23 @@ TEST(TextLines, EndsCutsAndLimits)
         const std::string text = "one\r\ntwo\n\n" + longLine + "\r\n" + std::string(255, 'b') + "\r\nlast";
         return std::vector<unsigned char>(text.begin(), text.end());
     }());
-    const TextLines all = readTextLines(dir.file("s.txt"), 100);
+    const dos::TextLines all = dos::readTextLines(dir.file("s.txt"), 100);
     ASSERT_EQ(all.result, 0);
     const std::vector<std::string> expected{"one", "two", "", std::string(255, 'a'), std::string(255, 'b'), "last"};
     EXPECT_EQ(all.lines, expected);
 
-    const TextLines firstTwo = readTextLines(dir.file("s.txt"), 2);
+    const dos::TextLines firstTwo = dos::readTextLines(dir.file("s.txt"), 2);
     EXPECT_EQ(firstTwo.lines, (std::vector<std::string>{"one", "two"}));
 
-    EXPECT_EQ(readTextLines(dir.file("missing.txt"), 100).result, 2);
-    EXPECT_EQ(readTextLines(dir.file("nodir/missing.txt"), 100).result, 3);
+    EXPECT_EQ(dos::readTextLines(dir.file("missing.txt"), 100).result, 2);
+    EXPECT_EQ(dos::readTextLines(dir.file("nodir/missing.txt"), 100).result, 3);
 }
 
 TEST(TextLines, NameFoundRegardlessOfCase)
 {
     test::TempDir dir;
     test::writeBytes(dir.file("Demo.M3D"), {'P', '\n'});
-    const TextLines text = readTextLines(dir.file("demo.m3d"), 100);
+    const dos::TextLines text = dos::readTextLines(dir.file("demo.m3d"), 100);
     EXPECT_EQ(text.result, 0);
     EXPECT_EQ(text.lines, (std::vector<std::string>{"P"}));
 }

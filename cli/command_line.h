@@ -3,9 +3,6 @@
 // brings its own option table and usage text.
 #pragma once
 
-#include "platform/dos/io_result.h"
-
-#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -84,16 +81,5 @@ std::vector<std::string> parametersOf(int argc, const char* const* argv);
 /// What a tool writes for a verdict that ends it: the message, followed by
 /// the usage text when the verdict shows it.
 std::string outputFor(const Verdict& verdict, std::string_view usageText);
-
-/// The lines of a text file, read as the DOS tools read text: lines end with
-/// LF or CR LF, a last line without an end counts, longer lines are cut.
-struct TextLines {
-    dos::IoResult result = dos::kIoOk;
-    std::vector<std::string> lines;
-};
-
-/// Reads at most maxLines lines of at most maxLength characters each; the
-/// rest of the file is not read. The name is looked up DOS-style.
-TextLines readTextLines(const std::string& name, std::size_t maxLines, std::size_t maxLength = 255);
 
 }  // namespace orvex::cli

@@ -1,0 +1,50 @@
+// Opening and reading text files, with names looked up DOS-style.
+//
+// Two readers of text lines exist on purpose. This one, for the animator's
+// scripts, option files and the object compiler's sources, ends a line at LF
+// (a CR before it is dropped) and reads character 26 as text. The
+// translator's (translator/line_source.h) also ends a line at a CR alone and
+// the file at character 26, because the Pascal program it writes must see
+// the lines its compiler's text reading would see.
+#pragma once
+
+#include "io_result.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex::dos {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const;
+};
+/// A file that closes itself.
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+/// Opens an existing file for reading, the name looked up DOS-style. A
+/// directory is refused as DOS refuses it. On failure: null, and result holds
+/// the I/O result code.
+FileHandle openTextFile(const std::string& name, IoResult& result);
+
+/// Reads a text file line by line: lines end with LF or CR LF, a last line
+/// without an end counts, longer lines are cut to maxLength. Each line goes
+/// to onLine, which may take it and answers whether to read on; the rest of
+/// the file is not read. 0, or the code of the failed open or read.
+IoResult forEachTextLine(const std::string& name, std::size_t maxLength,
+                         const std::function<bool(std::string& line)>& onLine);
+
+/// The lines of a text file, or the code of the failed open or read (and no lines).
+struct TextLines {
+    IoResult result = kIoOk;
+    std::vector<std::string> lines;
+};
+
+/// Reads at most maxLines lines of at most maxLength characters each; the
+/// rest of the file is not read.
+TextLines readTextLines(const std::string& name, std::size_t maxLines, std::size_t maxLength = 255);
+
+}  // namespace orvex::dos
