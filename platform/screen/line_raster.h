@@ -137,11 +137,11 @@ template <typename Plot> inline void walkOnScreen(int x1, int y1, int x2, int y2
 template <typename Plot>
 void rasterLine(int x1, int y1, int x2, int y2, int width, int height, EndPoint endPoint, Plot plot)
 {
-    auto inside = [&](int x, int y) {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
-               static_cast<unsigned>(y) < static_cast<unsigned>(height);
-    };
-    if (inside(x1, y1) && inside(x2, y2) && width <= kExactCoordinate && height <= kExactCoordinate) {
+    // One test for all four coordinates: a negative one wraps to a large unsigned value.
+    const unsigned w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
+    const bool onScreen = (static_cast<unsigned>(x1) < w) & (static_cast<unsigned>(x2) < w) &
+                          (static_cast<unsigned>(y1) < h) & (static_cast<unsigned>(y2) < h);
+    if (onScreen && width <= kExactCoordinate && height <= kExactCoordinate) {
         detail::walkOnScreen(x1, y1, x2, y2, endPoint, plot);
         return;
     }
