@@ -113,8 +113,8 @@ inline void walkSteps(Int major, Int minor, int majorSign, int minorSign, Int le
 /// kExactCoordinate a side: nothing to clip, and int arithmetic suffices.
 template <typename Plot> inline void walkOnScreen(int x1, int y1, int x2, int y2, EndPoint endPoint, Plot& plot)
 {
-    const int dx = x2 >= x1 ? x2 - x1 : x1 - x2;
-    const int dy = y2 >= y1 ? y2 - y1 : y1 - y2;
+    const int dx = std::abs(x2 - x1);
+    const int dy = std::abs(y2 - y1);
     const int sx = x2 >= x1 ? 1 : -1;
     const int sy = y2 >= y1 ? 1 : -1;
     const int skipEnd = endPoint == EndPoint::Drawn ? 0 : 1;
