@@ -1,10 +1,12 @@
 // Compile time of a large object source: both passes and the generator over
-// 2,000 objects of 255 points and 255 lines each.
+// 2,000 objects of 255 points and 255 lines each; and the time to write many
+// small new objects into one empty folder, which must grow linearly.
 #include "objcompiler/object_generator.h"
 #include "objcompiler/object_parser.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -77,5 +79,39 @@ void compileLargeSource(benchmark::State& state)
     state.counters["source_lines"] = static_cast<double>(source.size());
 }
 BENCHMARK(compileLargeSource)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every iteration compiles into a fresh, empty folder, so that every object
+// file is new; creating and removing the folders is not timed.
+void compileManyNewObjects(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    const std::vector<std::string> source = largeSource(objects, 4);
+    OutputDirectory output;
+    if (output.path().empty()) {
+        state.SkipWithError("no directory for the object files");
+        return;
+    }
+    int run = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const std::filesystem::path folder = output.path() / std::to_string(run++);
+        std::filesystem::create_directory(folder);
+        const auto start = std::chrono::steady_clock::now();
+        std::ostringstream console;
+        NoInStream inStream;
+        ObjectParser parser(source, console, Echo::Off, inStream);
+        if (parser.run()) state.SkipWithError("the source did not parse");
+        ObjectGenerator generator(parser.symbols(), console, Echo::Off, folder.string());
+        if (generator.generateSimple() || generator.generateComplex()) state.SkipWithError("generation failed");
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    if (state.iterations() > 0)
+        state.counters["us_per_object"] = seconds * 1e6 / static_cast<double>(state.iterations()) / objects;
+}
+BENCHMARK(compileManyNewObjects)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -126,7 +126,7 @@ std::optional<std::string> ObjectGenerator::generateSimple()
         if (auto problem = appendSimpleBlock(writer, object, point3d{})) {
             return problem;
         }
-        if (dos::writeWholeFile(pathFor(object.name + ".3d2"), writer.bytes()) != dos::kIoOk) {
+        if (dos::writeWholeFile(pathFor(object.name + ".3d2"), writer.bytes(), m_folderNames) != dos::kIoOk) {
             return "simple object file could not be opened for " + object.name;
         }
     }
@@ -146,7 +146,7 @@ std::optional<std::string> ObjectGenerator::generateComplex()
         if (auto problem = appendComplexFile(writer, object, m_symbols)) {
             return problem;
         }
-        if (dos::writeWholeFile(pathFor(object.name + ".3ds"), writer.bytes()) != dos::kIoOk) {
+        if (dos::writeWholeFile(pathFor(object.name + ".3ds"), writer.bytes(), m_folderNames) != dos::kIoOk) {
             return "complex object file could not be opened for " + object.name;
         }
     }

@@ -6,6 +6,7 @@
 #include "symbol_table.h"
 
 #include "orvex/real6_stream.h"
+#include "platform/dos/dos_path.h"
 
 #include <optional>
 #include <ostream>
@@ -48,6 +49,8 @@ private:
     std::ostream& m_console;
     Echo m_echo;
     std::string m_directory;
+    /// The output folder's names, read once for all the files of a run.
+    dos::FolderNames m_folderNames;
 };
 
 }  // namespace orvex::objc

@@ -42,7 +42,18 @@ IoResult DosFile::create(const std::string& name)
 {
     close();
     m_result = kIoOk;
-    const ResolvedPath resolved = resolveForCreate(name);
+    return createAt(resolveForCreate(name));
+}
+
+IoResult DosFile::create(const std::string& name, FolderNames& names)
+{
+    close();
+    m_result = kIoOk;
+    return createAt(names.resolveForCreate(name));
+}
+
+IoResult DosFile::createAt(const ResolvedPath& resolved)
+{
     if (resolved.result != kIoOk) return fail(resolved.result);
     errno = 0;
     m_file = std::fopen(resolved.path.c_str(), "wb");
@@ -91,6 +102,14 @@ IoResult writeWholeFile(const std::string& name, std::span<const std::byte> byte
 {
     DosFile file;
     if (const IoResult opened = file.create(name); opened != kIoOk) return opened;
+    file.write(bytes);
+    return file.close();
+}
+
+IoResult writeWholeFile(const std::string& name, std::span<const std::byte> bytes, FolderNames& names)
+{
+    DosFile file;
+    if (const IoResult opened = file.create(name, names); opened != kIoOk) return opened;
     file.write(bytes);
     return file.close();
 }

@@ -1,6 +1,7 @@
 // Binary files with DOS I/O result codes: every failure is a code, never a stop.
 #pragma once
 
+#include "dos_path.h"
 #include "io_result.h"
 
 #include <cstddef>
@@ -23,6 +24,8 @@ public:
     IoResult openRead(const std::string& name);
     /// Creates or truncates a file for writing (DOS name lookup).
     IoResult create(const std::string& name);
+    /// The same, looking the name up in, and adding it to, names.
+    IoResult create(const std::string& name, FolderNames& names);
 
     /// Reads exactly bytes.size() bytes; 100 when the file ends first.
     IoResult read(std::span<std::byte> bytes);
@@ -36,6 +39,7 @@ public:
 
 private:
     IoResult fail(IoResult code);
+    IoResult createAt(const ResolvedPath& resolved);
 
     std::FILE* m_file = nullptr;
     IoResult m_result = kIoOk;
@@ -43,5 +47,7 @@ private:
 
 /// Writes a whole file in one go; on failure the file may be partly written.
 IoResult writeWholeFile(const std::string& name, std::span<const std::byte> bytes);
+/// The same, for programs that create many files: see FolderNames.
+IoResult writeWholeFile(const std::string& name, std::span<const std::byte> bytes, FolderNames& names);
 
 }  // namespace orvex::dos

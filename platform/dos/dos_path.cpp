@@ -4,7 +4,9 @@
 #include "dos_path.h"
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -51,6 +53,13 @@ std::string join(const std::string& directory, const std::string& name)
     if (directory.empty()) return name;
     if (directory.back() == '/') return directory + name;
     return directory + "/" + name;
+}
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 /// The entry of directory that is named like name: the exact name if it
@@ -132,6 +141,82 @@ ResolvedPath resolveForCreate(const std::string& name)
     std::string found = findEntry(parent.parent, parent.name);
     if (found.empty()) found = join(parent.parent, parent.name);
     return {std::move(found), kIoOk};
+}
+
+FolderNames::~FolderNames()
+{
+    if (m_notices >= 0) ::close(m_notices);
+}
+
+void FolderNames::applyNotices()
+{
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(m_notices, buffer, sizeof buffer);
+        if (got <= 0) return;  // nothing pending (the descriptor does not block)
+        for (ssize_t at = 0; at < got;) {
+            const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+            if (notice->mask & IN_Q_OVERFLOW) {
+                m_folders.clear();  // notices were lost: read every folder again
+                continue;
+            }
+            if (notice->mask & IN_IGNORED) {
+                m_folders.erase(notice->wd);
+                continue;
+            }
+            const auto folder = m_folders.find(notice->wd);
+            if (folder == m_folders.end() || notice->len == 0) continue;
+            const std::string name = notice->name;
+            if (notice->mask & (IN_CREATE | IN_MOVED_TO)) {
+                folder->second[lowerCase(name)].insert(name);
+            } else if (notice->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                const auto slot = folder->second.find(lowerCase(name));
+                if (slot != folder->second.end()) slot->second.erase(name);
+            }
+        }
+    }
+}
+
+const FolderNames::Names* FolderNames::namesOf(const std::string& directory)
+{
+    if (!m_noticesTried) {
+        m_noticesTried = true;
+        m_notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    }
+    if (m_notices < 0) return nullptr;
+    const char* const native = directory.empty() ? "." : directory.c_str();
+    // Watching before reading: whatever changes while the folder is read
+    // arrives as a notice afterwards and is applied in order.
+    const int watch =
+        ::inotify_add_watch(m_notices, native, IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
+    if (watch < 0) return nullptr;
+    applyNotices();
+    if (const auto known = m_folders.find(watch); known != m_folders.end()) return &known->second;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native), ::closedir);
+    if (!dir) return nullptr;
+    Names& names = m_folders[watch];
+    while (const dirent* entry = ::readdir(dir.get())) names[lowerCase(entry->d_name)].insert(entry->d_name);
+    return &names;
+}
+
+ResolvedPath FolderNames::resolveForCreate(const std::string& name)
+{
+    const std::string native = toNativeSeparators(name);
+    if (native.empty() || native.back() == '/') return {{}, kIoPathNotFound};
+    const ParentAndName parent = resolveParent(native);
+    if (parent.result != kIoOk) return {{}, parent.result};
+    std::string exact = join(parent.parent, parent.name);
+    if (exists(exact) || parent.name == "." || parent.name == "..") return {std::move(exact), kIoOk};
+    const Names* names = namesOf(parent.parent);
+    if (!names) {
+        std::string found = findEntry(parent.parent, parent.name);
+        return {found.empty() ? std::move(exact) : std::move(found), kIoOk};
+    }
+    // A unique match differing in case is replaced; several are not guessed between.
+    const auto match = names->find(lowerCase(parent.name));
+    if (match != names->end() && match->second.size() == 1) return {join(parent.parent, *match->second.begin()), kIoOk};
+    return {std::move(exact), kIoOk};
 }
 
 }  // namespace orvex::dos

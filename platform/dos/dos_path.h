@@ -4,7 +4,9 @@
 
 #include "io_result.h"
 
+#include <set>
 #include <string>
+#include <unordered_map>
 
 namespace orvex::dos {
 
@@ -26,5 +28,30 @@ ResolvedPath resolveExisting(const std::string& name);
 /// is resolved as for reading (3 when missing), and a file whose name differs
 /// only in case is reused so that it is replaced rather than doubled.
 ResolvedPath resolveForCreate(const std::string& name);
+
+/// The names in folders a program creates many files in, read once per folder
+/// and kept in step by the file system's change notices (its own files and
+/// anyone else's), so that each new file costs the same however full its
+/// folder is. Without notices every name is looked up as resolveForCreate does.
+class FolderNames {
+public:
+    FolderNames() = default;
+    FolderNames(const FolderNames&) = delete;
+    FolderNames& operator=(const FolderNames&) = delete;
+    ~FolderNames();
+
+    /// As resolveForCreate(name).
+    ResolvedPath resolveForCreate(const std::string& name);
+
+private:
+    /// Lower-case name -> the names in the folder that fold to it.
+    using Names = std::unordered_map<std::string, std::set<std::string>>;
+    const Names* namesOf(const std::string& directory);
+    void applyNotices();
+
+    int m_notices = -1;
+    bool m_noticesTried = false;
+    std::unordered_map<int, Names> m_folders;  // by watch
+};
 
 }  // namespace orvex::dos

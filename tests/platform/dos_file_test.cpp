@@ -85,6 +85,82 @@ TEST(DosFile, CreatingReplacesAFileThatDiffersOnlyInCase)
     EXPECT_EQ(writeWholeFile("missing/new.3d2", bytesOf("x")), kIoPathNotFound);
 }
 
+// The remembered names must lead to the paths a fresh look at the folder gives.
+TEST(FolderNames, ChooseThePathsAFreshLookupChooses)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "Out");
+    for (const char* name : {"Out/SQUARE.3d2", "Out/Box.3d2", "Out/BOX.3d2", "Out/cube.3ds"})
+        writeBytes(dir.file(name), {1});
+    const WorkingDirectory cwd(dir.path());
+
+    struct Case {
+        std::string name;
+        std::string expected;  // empty: refused
+        IoResult result;
+    } cases[] = {
+        {"out\\square.3D2", "Out/SQUARE.3d2", kIoOk},  // differs only in case: replaced
+        {"OUT/CUBE.3DS", "Out/cube.3ds", kIoOk},
+        {"out/box.3d2", "Out/box.3d2", kIoOk},  // two candidates: no guess, a new file
+        {"out/BOX.3d2", "Out/BOX.3d2", kIoOk},  // the exact name wins
+        {"out/new.3d2", "Out/new.3d2", kIoOk},
+        {"Out/SQUARE.3d2/x", "", kIoPathNotFound},
+        {"missing/new.3d2", "", kIoPathNotFound},
+        {"out/", "", kIoPathNotFound},
+        {"", "", kIoPathNotFound},
+    };
+    FolderNames names;
+    for (int round = 0; round < 2; ++round) {  // the second round answers from memory
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const ResolvedPath fresh = resolveForCreate(c.name);
+            const ResolvedPath remembered = names.resolveForCreate(c.name);
+            EXPECT_EQ(remembered.result, c.result);
+            EXPECT_EQ(remembered.path, c.expected);
+            EXPECT_EQ(remembered.result, fresh.result);
+            EXPECT_EQ(remembered.path, fresh.path);
+        }
+    }
+}
+
+// Files created through the names, and files created, removed or renamed by
+// anyone else after the folder was read, all count at once.
+TEST(FolderNames, KeepInStepWithTheFolder)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "Out");
+    writeBytes(dir.file("Out/SQUARE.3d2"), {1});
+    const WorkingDirectory cwd(dir.path());
+    FolderNames names;
+    auto countFiles = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.path() / "Out"),
+                             std::filesystem::directory_iterator{});
+    };
+
+    ASSERT_EQ(writeWholeFile("out/Cube.3d2", bytesOf("one"), names), kIoOk);
+    ASSERT_EQ(writeWholeFile("out/CUBE.3D2", bytesOf("two"), names), kIoOk);
+    EXPECT_EQ(readBytes(dir.file("Out/Cube.3d2")), (std::vector<unsigned char>{'t', 'w', 'o'}));
+    EXPECT_EQ(countFiles(), 2);
+
+    writeBytes(dir.file("Out/Ring.3d2"), {2});
+    EXPECT_EQ(names.resolveForCreate("out/RING.3d2").path, "Out/Ring.3d2");
+
+    writeBytes(dir.file("Out/cube.3D2"), {3});  // now two files fold to the same name
+    EXPECT_EQ(names.resolveForCreate("out/CUBE.3d2").path, "Out/CUBE.3d2");
+    std::filesystem::remove(dir.path() / "Out/Cube.3d2");
+    EXPECT_EQ(names.resolveForCreate("out/CUBE.3d2").path, "Out/cube.3D2");
+
+    std::filesystem::rename(dir.path() / "Out/SQUARE.3d2", dir.path() / "Out/Square.3d2");
+    EXPECT_EQ(names.resolveForCreate("out/SQUARE.3D2").path, "Out/Square.3d2");
+
+    // A folder removed and made again under the same name is read afresh.
+    std::filesystem::remove_all(dir.path() / "Out");
+    std::filesystem::create_directory(dir.path() / "Out");
+    writeBytes(dir.file("Out/Tri.3d2"), {4});
+    EXPECT_EQ(names.resolveForCreate("out/TRI.3D2").path, "Out/Tri.3d2");
+    EXPECT_EQ(names.resolveForCreate("out/ring.3d2").path, "Out/ring.3d2");
+}
+
 TEST(DosFile, ReadsReportTheirCodes)
 {
     TempDir dir;
