@@ -2,6 +2,7 @@
 #include "ide/ormi_frame.h"
 
 #include "ide/about_box.h"
+#include "ide/animation_window.h"
 #include "ide/command_table.h"
 #include "ide/help_window.h"
 #include "ide/pictures.h"
@@ -35,6 +36,7 @@ OrmiFrame::OrmiFrame(owl::Prompter& prompter, const QString& helpFolder)
     handlers().set(cmd::kHelpContents, [this] { showHelpContents(); });
     handlers().set(cmd::kUsingHelp, [this] { showUsingHelp(); });
     handlers().set(cmd::kAbout, [this] { showAbout(); });
+    installAnimation(*this);
 
     client().setBackgroundPicture(pictures::load(pictures::kBackground));
     client().setBackgroundShown(true);

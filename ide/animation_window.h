@@ -1,0 +1,91 @@
+// The animation window: a top-level window owned by a script editor that
+// runs the editor's current text every time it paints, and the Animate
+// command that opens one.
+#pragma once
+
+#include "ide/ide_script_host.h"
+#include "macro/script_host.h"
+#include "platform/gdi/device_context.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+
+namespace orvex::ide {
+
+class OrmiFrame;
+class ScriptEditor;
+
+class AnimationWindow : public QWidget {
+    Q_OBJECT
+public:
+    /// Outer size at construction.
+    static constexpr QSize kStartSize{300, 300};
+    /// How long one paint may run the script. Far above what the sample
+    /// scripts need even at full-screen size, yet short enough that a script
+    /// with a huge loop does not make the IDE feel frozen.
+    static constexpr std::chrono::milliseconds kRunBound{200};
+    /// Quiet time after the last change of the text before the window paints again.
+    static constexpr std::chrono::milliseconds kQuietTime{100};
+
+    /// Caption "Animate " + the editor's script name, placed with its outer
+    /// top-left corner at `position`. A child of the editor, so it goes with it.
+    AnimationWindow(ScriptEditor& editor, QPoint position);
+    ~AnimationWindow() override;
+
+    /// The outer size the projection uses: the size at construction, then
+    /// the size after every resize to a normal state.
+    QSize recordedSize() const { return m_recorded; }
+    /// What the last paint drew, and how its run ended.
+    const gdi::RgbImage& image() const { return m_image; }
+    const macro::RunOutcome& lastOutcome() const { return m_outcome; }
+    /// How many runs the window has made; tests wait on it.
+    int runCount() const { return m_runs; }
+    ScriptEditor& editor() { return m_editor; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void textChanged();
+    void run();
+
+    ScriptEditor& m_editor;
+    QSize m_recorded = kStartSize;
+    gdi::RgbImage m_image;
+    QImage m_shown;
+    macro::RunOutcome m_outcome;
+    int m_runs = 0;
+    QTimer m_quiet;
+    // Set when the text changes, so that a run going on at that moment stops
+    // instead of finishing on a text that is already gone.
+    std::atomic<bool> m_stop{false};
+};
+
+/// The Animate command of one frame: opens animation windows at pseudo-random
+/// places, x = 100 + 0..99 and y = 100 + 0..29.
+class Animation : public QObject {
+    Q_OBJECT
+public:
+    explicit Animation(OrmiFrame& frame);
+
+    /// Makes the places drawn from now on repeat from run to run.
+    void seed(unsigned value) { m_random.seed(value); }
+    AnimationWindow* animate(ScriptEditor& editor);
+
+private:
+    std::mt19937 m_random;
+};
+
+/// Registers Animate (201) on the frame's editors.
+Animation& installAnimation(OrmiFrame& frame);
+
+}  // namespace orvex::ide

@@ -1,0 +1,92 @@
+// Running a script in the IDE: pens for the script's colours, quiet errors
+// and the time bound.
+#include "ide/ide_script_host.h"
+
+#include "macro/interpreter.h"
+#include "orvex/rt_obj.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace orvex::ide {
+
+namespace {
+std::int16_t extent(int pixels)
+{
+    return static_cast<std::int16_t>(std::clamp(pixels, 0, int{std::numeric_limits<std::int16_t>::max()}));
+}
+}  // namespace
+
+Viewport windowViewport(int recordedWidth, int recordedHeight)
+{
+    return Viewport{extent(recordedWidth), extent(recordedHeight), false, 15};
+}
+
+IdeScriptHost::IdeScriptHost(gdi::DeviceContext& dc, const Viewport& viewport, ScriptLines lines,
+                             Clock::time_point deadline, const std::atomic<bool>* stop)
+    : m_dc(dc), m_canvas(dc, viewport), m_lines(std::move(lines)), m_deadline(deadline), m_stop(stop),
+      m_penBefore(dc.selectedPen())
+{
+}
+
+IdeScriptHost::~IdeScriptHost()
+{
+    if (!m_ended) releasePens();
+}
+
+int IdeScriptHost::numLines() { return m_lines.count ? std::max(0, m_lines.count()) : 0; }
+
+std::string IdeScriptHost::getLine(int lineNumber) { return m_lines.line ? m_lines.line(lineNumber) : std::string(); }
+
+void IdeScriptHost::setColor(int colour)
+{
+    gdi::PenHandle& pen = m_colourPens[static_cast<std::size_t>(colour & 15)];
+    if (pen == gdi::kNoPen) pen = win::createColourPen(m_dc, colour);
+    m_dc.selectPen(pen);
+}
+
+// The script's white is drawn black and its black white: the window's
+// background is white where the graphics screen's is black.
+void IdeScriptHost::setForeground() { m_dc.selectPen(m_dc.stockPen(gdi::StockPen::Black)); }
+
+void IdeScriptHost::setBackground() { m_dc.selectPen(m_dc.stockPen(gdi::StockPen::White)); }
+
+void IdeScriptHost::paintObject(baseObject& object) { object.paint(m_canvas); }
+
+macro::ErrorResponse IdeScriptHost::reportError(const macro::ScriptError&) { return macro::ErrorResponse::Continue; }
+
+void IdeScriptHost::endOfRun(const macro::RunOutcome&)
+{
+    releasePens();
+    m_ended = true;
+}
+
+bool IdeScriptHost::stopRequested()
+{
+    // The interpreter asks only every so many commands, so reading the clock
+    // each time costs next to nothing.
+    if (m_stop && m_stop->load(std::memory_order_relaxed)) return true;
+    return Clock::now() >= m_deadline;
+}
+
+void IdeScriptHost::releasePens()
+{
+    m_dc.selectPen(m_penBefore);
+    for (gdi::PenHandle& pen : m_colourPens) {
+        if (pen != gdi::kNoPen) m_dc.deletePen(pen);
+        pen = gdi::kNoPen;
+    }
+}
+
+macro::RunOutcome paintScript(const ScriptLines& lines, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
+                              std::chrono::milliseconds bound, const std::atomic<bool>* stop)
+{
+    image.fill({255, 255, 255});
+    gdi::DeviceContext dc(image);
+    IdeScriptHost host(dc, windowViewport(recordedWidth, recordedHeight), lines,
+                       IdeScriptHost::Clock::now() + bound, stop);
+    return macro::runScript(host);
+}
+
+}  // namespace orvex::ide

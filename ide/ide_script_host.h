@@ -1,0 +1,82 @@
+// The IDE's script host: a script taken line by line from an editor, drawn
+// with the Windows back-end into a window's own image, errors taken without a
+// word, and every run bounded in time so that a script with a huge loop
+// cannot hold the IDE.
+#pragma once
+
+#include "macro/script_host.h"
+#include "orvex/win/win_canvas.h"
+#include "platform/gdi/device_context.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace orvex::ide {
+
+/// Where a run reads the script: the number of lines and line n from 1,
+/// fetched anew at each call (the editor's text as it stands then).
+struct ScriptLines {
+    std::function<int()> count;
+    std::function<std::string(int lineNumber)> line;
+};
+
+/// One run of a script into an image through a device context. The
+/// viewport's extents are the window's recorded outer size; its perspective
+/// switch starts off at every run.
+class IdeScriptHost : public macro::ScriptHost {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// `stop`, when given, ends the run promptly once it turns true; the
+    /// run also ends at `deadline`.
+    IdeScriptHost(gdi::DeviceContext& dc, const Viewport& viewport, ScriptLines lines, Clock::time_point deadline,
+                  const std::atomic<bool>* stop = nullptr);
+    IdeScriptHost(const IdeScriptHost&) = delete;
+    IdeScriptHost& operator=(const IdeScriptHost&) = delete;
+    /// Gives the device context its pen back should a run not have reached its end.
+    ~IdeScriptHost() override;
+
+    int numLines() override;
+    std::string getLine(int lineNumber) override;
+    void setColor(int colour) override;
+    void setForeground() override;
+    void setBackground() override;
+    void clearScreen() override {}
+    void paintObject(baseObject& object) override;
+    /// Says nothing; a bad axis and an unmatched "<" let the run go on.
+    macro::ErrorResponse reportError(const macro::ScriptError& error) override;
+    /// The device context gets back the pen it had, and the colour pens go.
+    void endOfRun(const macro::RunOutcome& outcome) override;
+    Viewport& viewport() override { return m_canvas.viewport(); }
+    bool stopRequested() override;
+
+private:
+    void releasePens();
+
+    gdi::DeviceContext& m_dc;
+    win::WinCanvas m_canvas;
+    ScriptLines m_lines;
+    Clock::time_point m_deadline;
+    const std::atomic<bool>* m_stop;
+    gdi::PenHandle m_penBefore;
+    // One pen per colour number, made when first asked for and kept for the
+    // run: a loop that sets its colour each pass does not pile up pens.
+    std::array<gdi::PenHandle, 16> m_colourPens{};
+    bool m_ended = false;
+};
+
+/// The viewport of a window's run: the recorded outer size as the extents
+/// (the size itself, as the window's size is handed to the projection), no
+/// perspective, the colours 0 to 15.
+Viewport windowViewport(int recordedWidth, int recordedHeight);
+
+/// One paint: the image whitened, then one complete run of the script with
+/// the recorded size as the extents of the projection, ended by `stop` or
+/// once `bound` has passed.
+macro::RunOutcome paintScript(const ScriptLines& lines, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
+                              std::chrono::milliseconds bound, const std::atomic<bool>* stop = nullptr);
+
+}  // namespace orvex::ide

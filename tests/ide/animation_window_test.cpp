@@ -1,0 +1,380 @@
+// Animation windows on the real frame (Qt's offscreen platform): opening,
+// captions and places, the picture of the editor's current text compared
+// pixel for pixel with the script run alone, the recorded size, closing with
+// the editor, quiet errors, repainting after typing, and the time bound.
+#include "ide/animation_window.h"
+#include "ide/command_table.h"
+#include "ide/ide_script_host.h"
+#include "ide/ormi_frame.h"
+#include "macro/interpreter.h"
+#include "orvex/rt_obj.h"
+#include "orvex/win/win_canvas.h"
+#include "platform/owl/scripted_prompter.h"
+
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+using namespace orvex;
+using namespace orvex::ide;
+using orvex::owl::ScriptedPrompter;
+
+namespace {
+
+std::vector<std::string> splitLines(const QString& text)
+{
+    std::vector<std::string> lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
+    return lines;
+}
+
+// The script run alone as a window is expected to run it: extents from the
+// window's size, colour numbers as pens of the colour table, the script's
+// white as the black stock pen, errors that let the run go on, and no bound.
+class ReferenceHost : public macro::ScriptHost {
+public:
+    ReferenceHost(gdi::RgbImage& image, QSize extents, std::vector<std::string> lines)
+        : m_dc(image),
+          m_canvas(m_dc, Viewport{std::int16_t(extents.width()), std::int16_t(extents.height()), false, 15}),
+          m_lines(std::move(lines))
+    {
+    }
+    int numLines() override { return int(m_lines.size()); }
+    std::string getLine(int n) override { return m_lines.at(std::size_t(n - 1)); }
+    void setColor(int colour) override { m_dc.selectPen(win::createColourPen(m_dc, colour)); }
+    void setForeground() override { m_dc.selectPen(m_dc.stockPen(gdi::StockPen::Black)); }
+    void setBackground() override { m_dc.selectPen(m_dc.stockPen(gdi::StockPen::White)); }
+    void clearScreen() override {}
+    void paintObject(baseObject& object) override { object.paint(m_canvas); }
+    macro::ErrorResponse reportError(const macro::ScriptError&) override { return macro::ErrorResponse::Continue; }
+    void endOfRun(const macro::RunOutcome&) override {}
+    Viewport& viewport() override { return m_canvas.viewport(); }
+
+private:
+    gdi::DeviceContext m_dc;
+    win::WinCanvas m_canvas;
+    std::vector<std::string> m_lines;
+};
+
+std::vector<gdi::Rgb> drawnAlone(const QString& script, QSize image, QSize extents)
+{
+    gdi::RgbImage picture(image.width(), image.height());
+    ReferenceHost host(picture, extents, splitLines(script));
+    macro::runScript(host);
+    return picture.pixels();
+}
+
+int inked(const std::vector<gdi::Rgb>& pixels)
+{
+    int count = 0;
+    for (const gdi::Rgb& pixel : pixels) count += pixel == gdi::Rgb{255, 255, 255} ? 0 : 1;
+    return count;
+}
+
+QSize imageSize(const AnimationWindow& window) { return {window.image().width(), window.image().height()}; }
+
+}  // namespace
+
+class AnimationWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_startFolder;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<OrmiFrame> m_frame;
+
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    Animation& animation() { return *m_frame->findChild<Animation*>(); }
+    ScriptEditor* editorWith(const QString& text, const QString& fileName = {})
+    {
+        ScriptEditor* editor = m_frame->newEditor(fileName);
+        editor->editControl().setPlainText(text);
+        return editor;
+    }
+    static QList<AnimationWindow*> windowsOf(ScriptEditor* editor)
+    {
+        return editor->findChildren<AnimationWindow*>(Qt::FindDirectChildrenOnly);
+    }
+    AnimationWindow* animate(ScriptEditor* editor)
+    {
+        const int before = int(windowsOf(editor).size());
+        m_frame->dispatchCommand(cmd::kAnimate);
+        const QList<AnimationWindow*> windows = windowsOf(editor);
+        if (windows.size() != before + 1 || !QTest::qWaitForWindowExposed(windows.last())) return nullptr;
+        return windows.last();
+    }
+    // Paints now and gives back what the window shows.
+    static std::vector<gdi::Rgb> painted(AnimationWindow* window)
+    {
+        window->repaint();
+        return window->image().pixels();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The scripts load the sample object files by their bare names.
+        m_startFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral(ORVEX_EXAMPLES_BUILD)));
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_startFolder); }
+    void init()
+    {
+        m_prompter = ScriptedPrompter();
+        m_frame = std::make_unique<OrmiFrame>(m_prompter);
+        m_frame->resize(800, 600);
+        m_frame->show();
+        animation().seed(14);
+    }
+    void cleanup()
+    {
+        m_frame.reset();
+        settle();
+    }
+
+    void twoAnimateCommandsGiveTwoFloatingWindowsWithOneCaption()
+    {
+        const QString name = m_dir.filePath(QStringLiteral("spin.m3d"));
+        QFile script(name);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("E1 lcube\n>35 WP BP rY10 <\nWP\n");
+        script.close();
+        ScriptEditor* editor = m_frame->newEditor(name);
+
+        AnimationWindow* first = animate(editor);
+        AnimationWindow* second = animate(editor);
+        QVERIFY(first && second && first != second);
+        for (AnimationWindow* window : {first, second}) {
+            QCOMPARE(window->windowTitle(), QStringLiteral("Animate ") + name);
+            QVERIFY(window->isWindow());
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->parent(), editor);
+            QCOMPARE(window->frameGeometry().size(), QSize(300, 300));
+            QCOMPARE(window->recordedSize(), QSize(300, 300));
+            QVERIFY(!window->windowIcon().isNull());
+        }
+        QCOMPARE(m_frame->editors().size(), 1);
+    }
+
+    void placesStayInsideTheirRangesAndVary()
+    {
+        ScriptEditor* editor = editorWith(QString());
+        QSet<int> xs, ys;
+        for (int n = 0; n < 60; ++n) {
+            AnimationWindow* window = animate(editor);
+            QVERIFY(window);
+            const QPoint place = window->frameGeometry().topLeft();
+            QVERIFY2(place.x() >= 100 && place.x() <= 199, qPrintable(QString::number(place.x())));
+            QVERIFY2(place.y() >= 100 && place.y() <= 129, qPrintable(QString::number(place.y())));
+            xs << place.x();
+            ys << place.y();
+            delete window;
+        }
+        // Fresh offsets per window: sixty draws hit many values of each range.
+        QVERIFY(xs.size() > 20);
+        QVERIFY(ys.size() > 10);
+    }
+
+    void anUnnamedEditorAnimatesAsUntitled()
+    {
+        AnimationWindow* window = animate(editorWith(QString()));
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Animate Untitled"));
+    }
+
+    void paintsTheSampleScriptsAsTheyRunAlone()
+    {
+        const QDir examples(QStringLiteral(ORVEX_EXAMPLES_BUILD));
+        const QStringList scripts = examples.entryList({QStringLiteral("*.m3d")}, QDir::Files, QDir::Name);
+        QVERIFY(scripts.size() >= 3);
+        for (const QString& name : scripts) {
+            QFile file(examples.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromLatin1(file.readAll()).remove(QLatin1Char('\r'));
+            AnimationWindow* window = animate(editorWith(text));
+            QVERIFY(window);
+            const std::vector<gdi::Rgb> shown = painted(window);
+            QVERIFY2(window->lastOutcome().end == macro::RunEnd::Completed, qPrintable(name));
+            QVERIFY2(inked(shown) > 0, qPrintable(name));
+            QVERIFY2(shown == drawnAlone(text, imageSize(*window), QSize(300, 300)), qPrintable(name));
+        }
+    }
+
+    // Tolerated errors let the run go on; the others end it with the window
+    // keeping what was drawn before; none reaches the IDE.
+    void scriptErrorsAreTakenQuietly()
+    {
+        const struct {
+            const char* name;
+            const char* script;
+            const char* sameAs;  // the script that draws the expected picture
+            macro::RunEnd end;
+        } kCases[] = {
+            {"unmatched < goes on", "E1 lpyr\n<\n#12 P", "E1 lpyr\n#12 P", macro::RunEnd::Completed},
+            {"bad axis keeps the axis and goes on", "E1 lpyr\nrQ 30 P", "E1 lpyr\nrX 30 P", macro::RunEnd::Completed},
+            {"missing object file ends the run", "E1 lpyr P\nE2 lnosuch\nE1 mX 150 P", "E1 lpyr P",
+             macro::RunEnd::Error},
+            {"missing comma in G ends the run", "E1 lpyr P\nG 100 50,0 P", "E1 lpyr P", macro::RunEnd::Error},
+            {"P on an empty slot ends the run", "E1 lpyr P\nE4 P\nE1 mX 150 P", "E1 lpyr P", macro::RunEnd::Error},
+            {"slot out of range ends the run", "E1 lpyr P\nE12 lpyr\nE1 mX 150 P", "E1 lpyr P",
+             macro::RunEnd::Error},
+        };
+        ScriptEditor* editor = editorWith(QString());
+        AnimationWindow* window = animate(editor);
+        QVERIFY(window);
+        for (const auto& c : kCases) {
+            editor->editControl().setPlainText(QString::fromLatin1(c.script));
+            const std::vector<gdi::Rgb> shown = painted(window);
+            QVERIFY2(window->lastOutcome().end == c.end, c.name);
+            QVERIFY2(inked(shown) > 0, c.name);
+            QVERIFY2(shown == drawnAlone(QString::fromLatin1(c.sameAs), imageSize(*window), QSize(300, 300)), c.name);
+        }
+        QVERIFY(m_prompter.log.isEmpty());
+        // The IDE goes on: another window opens and paints.
+        QVERIFY(animate(editor));
+    }
+
+    void editingAndRepaintingShowsTheNewDrawing()
+    {
+        const QString before = QStringLiteral("E1 lpyr\nrY 20 #9 P");
+        const QString after = QStringLiteral("E1 lcube\nrX 30 mZ 100 #12 P");
+        ScriptEditor* editor = editorWith(before);
+        AnimationWindow* first = animate(editor);
+        AnimationWindow* second = animate(editor);
+        QVERIFY(first && second);
+        QCOMPARE(painted(first), drawnAlone(before, imageSize(*first), QSize(300, 300)));
+
+        editor->editControl().setPlainText(after);  // unsaved: the edit control's text is what runs
+        const std::vector<gdi::Rgb> expected = drawnAlone(after, imageSize(*first), QSize(300, 300));
+        QVERIFY(expected != drawnAlone(before, imageSize(*first), QSize(300, 300)));
+        QCOMPARE(painted(first), expected);
+        QCOMPARE(painted(second), expected);
+    }
+
+    void resizingChangesTheDrawingAreaButMinimisingAndMaximisingDoNot()
+    {
+        const QString script = QStringLiteral("E1 lpyr\nG 300,200,0 rY 20 P");
+        AnimationWindow* window = animate(editorWith(script));
+        QVERIFY(window);
+
+        // The recorded size is the outer one, frame included, while the
+        // picture fills the inside.
+        const QMargins frame = window->windowHandle()->frameMargins();
+        QVERIFY(!frame.isNull());
+        window->resize(420, 260);
+        const QSize outer = QSize(420, 260).grownBy(frame);
+        QCOMPARE(window->recordedSize(), outer);
+        std::vector<gdi::Rgb> shown = painted(window);
+        QCOMPARE(imageSize(*window), QSize(420, 260));
+        QCOMPARE(shown, drawnAlone(script, QSize(420, 260), outer));
+        QVERIFY(shown != drawnAlone(script, QSize(420, 260), QSize(300, 300)));
+
+        window->showMaximized();
+        QTRY_VERIFY(window->isMaximized());
+        QTRY_VERIFY(window->size() != QSize(420, 260));
+        QCOMPARE(window->recordedSize(), outer);
+        shown = painted(window);
+        QCOMPARE(shown, drawnAlone(script, imageSize(*window), outer));
+
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        QCOMPARE(window->recordedSize(), outer);
+
+        window->showNormal();
+        QTRY_VERIFY(!window->isMinimized() && !window->isMaximized());
+        window->resize(350, 330);
+        QCOMPARE(window->recordedSize(), QSize(350, 330).grownBy(frame));
+    }
+
+    void closingTheEditorClosesItsWindowsOnly()
+    {
+        ScriptEditor* doomed = editorWith(QStringLiteral("E1 lpyr P"));
+        QPointer<AnimationWindow> first = animate(doomed);
+        QPointer<AnimationWindow> second = animate(doomed);
+        ScriptEditor* other = editorWith(QStringLiteral("E1 lcube P"));
+        QPointer<AnimationWindow> kept = animate(other);
+        QVERIFY(first && second && kept);
+
+        doomed->editControl().document()->setModified(false);
+        doomed->subWindow()->close();
+        settle();
+        QVERIFY(!first);
+        QVERIFY(!second);
+        QVERIFY(kept);
+        QCOMPARE(painted(kept), drawnAlone(QStringLiteral("E1 lcube P"), imageSize(*kept), QSize(300, 300)));
+    }
+
+    void theWindowRepaintsByItselfOnceTheTextIsQuiet()
+    {
+        ScriptEditor* editor = editorWith(QStringLiteral("E1 lpyr P"));
+        AnimationWindow* window = animate(editor);
+        QVERIFY(window);
+        window->repaint();
+        const int runs = window->runCount();
+
+        QTextCursor cursor = editor->editControl().textCursor();
+        cursor.setPosition(7);  // behind "lpyr"
+        editor->editControl().setTextCursor(cursor);
+        QTest::keyClicks(&editor->editControl(), QStringLiteral(" rZ 45 #10"));
+        const QString typed = QStringLiteral("E1 lpyr rZ 45 #10 P");
+        QCOMPARE(editor->editControl().toPlainText(), typed);
+        // A change paints nothing at once; the repaint waits for quiet.
+        QCOMPARE(window->runCount(), runs);
+        const std::vector<gdi::Rgb> expected = drawnAlone(typed, imageSize(*window), QSize(300, 300));
+        QTRY_COMPARE_WITH_TIMEOUT(window->image().pixels() == expected, true, 5000);
+        QVERIFY(window->runCount() > runs);
+    }
+
+    void aHugeLoopEndsAtTheBoundShowingWhatItDrew()
+    {
+        // About a billion paints: far beyond any bound.
+        const QString script = QStringLiteral("E1 lpyr sX 0.5\n>32000 >32000 P rY 1 mX 1 < <");
+        AnimationWindow* window = animate(editorWith(script));
+        QVERIFY(window);
+        const std::vector<gdi::Rgb> shown = painted(window);
+        QVERIFY(window->lastOutcome().end == macro::RunEnd::Stopped);
+        QVERIFY(inked(shown) > 0);
+        // The IDE is still there: a second window of a finite script paints.
+        AnimationWindow* next = animate(editorWith(QStringLiteral("E1 lcube P")));
+        QVERIFY(next);
+        QCOMPARE(painted(next), drawnAlone(QStringLiteral("E1 lcube P"), imageSize(*next), QSize(300, 300)));
+    }
+
+    // The host gives the device context its pen back however the run ends.
+    void theRunGivesThePenBack()
+    {
+        const struct {
+            const char* name;
+            const char* script;
+            bool stopAtOnce;
+        } kCases[] = {
+            {"completed", "E1 lpyr #3 P #200 P B P W P #3 P", false},
+            {"ended by an error", "E1 lpyr #9 P E5 P", false},
+            {"stopped", "E1 lpyr #9 >30000 P < W", true},
+        };
+        for (const auto& c : kCases) {
+            gdi::RgbImage image(50, 50);
+            gdi::DeviceContext dc(image);
+            const gdi::PenHandle own = dc.createPen({1, 2, 3});
+            dc.selectPen(own);
+            std::atomic<bool> stop{c.stopAtOnce};
+            const std::vector<std::string> lines = splitLines(QString::fromLatin1(c.script));
+            ScriptLines source{[&] { return int(lines.size()); }, [&](int n) { return lines.at(std::size_t(n - 1)); }};
+            IdeScriptHost host(dc, windowViewport(50, 50), source,
+                               IdeScriptHost::Clock::now() + std::chrono::hours(1), &stop);
+            macro::runScript(host);
+            QVERIFY2(dc.selectedPen() == own, c.name);
+            // The colour pens are gone: a fresh pen takes the next handle
+            // after the run's, and none of those can be deleted again.
+            const gdi::PenHandle next = dc.createPen({4, 5, 6});
+            for (gdi::PenHandle pen = own + 1; pen < next; ++pen) QVERIFY2(!dc.deletePen(pen), c.name);
+        }
+    }
+};
+
+QTEST_MAIN(AnimationWindowTest)
+#include "animation_window_test.moc"
