@@ -17,6 +17,7 @@
 #include <span>
 #include <streambuf>
 #include <sys/stat.h>
+#include <vector>
 
 namespace orvex::translator {
 namespace {
@@ -24,29 +25,48 @@ namespace {
 constexpr std::string_view kBanner = "Ork V2.5  Orvex Toolworks, 12 Vector Lane, Polygon Bay PB3 9DX";
 constexpr std::string_view kDefaultOutputName = "OrPas.pas";
 
-// Lets the generator write straight into the output file; the file keeps the
-// first failure and reports it when it is closed.
+// Lets the generator write into the output file through a buffer of its own:
+// the generator writes a few characters at a time, and handing each piece to
+// the file separately costs more than generating it. The file keeps the first
+// failure and reports it when it is closed.
 class DosFileStreamBuffer : public std::streambuf {
 public:
-    explicit DosFileStreamBuffer(dos::DosFile& file) : m_file(file) {}
+    explicit DosFileStreamBuffer(dos::DosFile& file) : m_file(file), m_buffer(kBufferSize)
+    {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    DosFileStreamBuffer(const DosFileStreamBuffer&) = delete;
+    DosFileStreamBuffer& operator=(const DosFileStreamBuffer&) = delete;
+    ~DosFileStreamBuffer() override { emptyBuffer(); }
 
 protected:
     int_type overflow(int_type c) override
     {
+        emptyBuffer();
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char character = traits_type::to_char_type(c);
-        m_file.write(std::as_bytes(std::span(&character, 1)));
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
         return c;
     }
 
-    std::streamsize xsputn(const char* text, std::streamsize count) override
+    int sync() override
     {
-        m_file.write(std::as_bytes(std::span(text, static_cast<std::size_t>(count))));
-        return count;
+        emptyBuffer();
+        return 0;
     }
 
 private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+    void emptyBuffer()
+    {
+        const auto count = static_cast<std::size_t>(pptr() - pbase());
+        if (count > 0) m_file.write(std::as_bytes(std::span(pbase(), count)));
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+
     dos::DosFile& m_file;
+    std::vector<char> m_buffer;
 };
 
 // Creating the output truncates it; when it is the script itself, the script
