@@ -19,14 +19,6 @@ std::size_t skipDigits(std::string_view text, std::size_t index)
 
 }  // namespace
 
-char charAt(std::string_view line, int position)
-{
-    if (position < 1) return ' ';
-    const auto length = static_cast<long>(line.size());
-    if (position <= length) return line[static_cast<std::size_t>(position - 1)];
-    return position == length + 1 ? ' ' : '\\';
-}
-
 TokenClass classOf(char c)
 {
     switch (c) {
@@ -48,12 +40,6 @@ TokenClass classOf(char c)
     default:
         return isDigit(c) ? TokenClass::tokenNumber : TokenClass::tokenOther;
     }
-}
-
-void skipBlanks(std::string_view line, int& position)
-{
-    if (position < 1) position = 1;
-    while (charAt(line, position) == ' ') ++position;
 }
 
 TokenClass tokenClass(std::string_view line, int& position)

@@ -3,6 +3,7 @@
 // The script interpreter and the script translator both read through it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,13 +24,24 @@ enum class TokenClass {
 /// The character at a 1-based position. Past the last character the line
 /// reads as a blank followed by the end-of-line mark "\" (repeated), so the
 /// end of the line ends every token; positions before the first read as a blank.
-char charAt(std::string_view line, int position);
+/// Inline with skipBlanks: the interpreter calls both for every character it reads.
+inline char charAt(std::string_view line, int position)
+{
+    if (position < 1) return ' ';
+    const auto length = static_cast<long>(line.size());
+    if (position <= length) return line[static_cast<std::size_t>(position - 1)];
+    return position == length + 1 ? ' ' : '\\';
+}
 
 /// The class of one character, without reading a line.
 TokenClass classOf(char c);
 
 /// Advances the position over blanks (only ' ' is a blank).
-void skipBlanks(std::string_view line, int& position);
+inline void skipBlanks(std::string_view line, int& position)
+{
+    if (position < 1) position = 1;
+    while (charAt(line, position) == ' ') ++position;
+}
 
 /// Skips blanks, then classifies the character at the position.
 TokenClass tokenClass(std::string_view line, int& position);

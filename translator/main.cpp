@@ -8,6 +8,5 @@ int main(int argc, char** argv)
 {
     using namespace orvex::translator;
     const OrkRun run = runOrk(orvex::cli::parametersOf(argc, argv), systemDate());
-    std::cout << run.console << std::flush;
-    return run.exitCode;
+    return printRun(run, std::cout, std::cerr);
 }

@@ -5,8 +5,8 @@
 #include "cli/command_line.h"
 #include "ork_exit_codes.h"
 #include "orvex/hdr3d.h"
-#include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/replacing_file.h"
 #include "platform/dos/text_file.h"
 #include "script_translator.h"
 
@@ -17,40 +17,60 @@
 #include <span>
 #include <streambuf>
 #include <sys/stat.h>
+#include <vector>
 
 namespace orvex::translator {
 namespace {
 
 constexpr std::string_view kBanner = "Ork V2.5  Orvex Toolworks, 12 Vector Lane, Polygon Bay PB3 9DX";
 constexpr std::string_view kDefaultOutputName = "OrPas.pas";
+constexpr std::size_t kMaxNameLength = 255;
 
-// Lets the generator write straight into the output file; the file keeps the
-// first failure and reports it when it is closed.
-class DosFileStreamBuffer : public std::streambuf {
+// Lets the generator write into the output file through a buffer of its own:
+// the generator writes a few characters at a time, and handing each piece to
+// the file separately costs more than generating it. The file keeps the first
+// failure and reports it when it is closed.
+class OutputStreamBuffer : public std::streambuf {
 public:
-    explicit DosFileStreamBuffer(dos::DosFile& file) : m_file(file) {}
+    explicit OutputStreamBuffer(dos::ReplacingFile& file) : m_file(file), m_buffer(kBufferSize)
+    {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    OutputStreamBuffer(const OutputStreamBuffer&) = delete;
+    OutputStreamBuffer& operator=(const OutputStreamBuffer&) = delete;
+    ~OutputStreamBuffer() override { emptyBuffer(); }
 
 protected:
     int_type overflow(int_type c) override
     {
+        emptyBuffer();
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char character = traits_type::to_char_type(c);
-        m_file.write(std::as_bytes(std::span(&character, 1)));
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
         return c;
     }
 
-    std::streamsize xsputn(const char* text, std::streamsize count) override
+    int sync() override
     {
-        m_file.write(std::as_bytes(std::span(text, static_cast<std::size_t>(count))));
-        return count;
+        emptyBuffer();
+        return 0;
     }
 
 private:
-    dos::DosFile& m_file;
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+    void emptyBuffer()
+    {
+        const auto count = static_cast<std::size_t>(pptr() - pbase());
+        if (count > 0) m_file.write(std::as_bytes(std::span(pbase(), count)));
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+
+    dos::ReplacingFile& m_file;
+    std::vector<char> m_buffer;
 };
 
-// Creating the output truncates it; when it is the script itself, the script
-// would be lost before a line of it was read.
+// The program would take the script's place; keep the script.
 bool isSameFile(std::FILE* script, const std::string& outputName)
 {
     const dos::ResolvedPath output = dos::resolveForCreate(outputName);
@@ -59,6 +79,20 @@ bool isSameFile(std::FILE* script, const std::string& outputName)
     return output.result == dos::kIoOk && ::fstat(::fileno(script), &scriptStatus) == 0 &&
            ::stat(output.path.c_str(), &outputStatus) == 0 && scriptStatus.st_dev == outputStatus.st_dev &&
            scriptStatus.st_ino == outputStatus.st_ino;
+}
+
+// Names are strings of at most 255 characters; a longer one, cut, would name
+// another file. The extension a name without a dot gets counts too.
+bool fitsWithExtension(const std::string& name, std::string_view extension)
+{
+    const std::size_t length = name.find('.') == std::string::npos ? name.size() + 1 + extension.size() : name.size();
+    return length <= kMaxNameLength;
+}
+
+// The name with the extension it gets, uncut, for messages about names too long to use.
+std::string withExtension(const std::string& name, std::string_view extension)
+{
+    return name.find('.') == std::string::npos ? name + "." + std::string(extension) : name;
 }
 
 std::string inputErrorMessage(const std::string& name, dos::IoResult result)
@@ -96,9 +130,19 @@ int exitCodeFor(ScriptStatus status)
     return kOrkExitUnrecognizedCommand;
 }
 
+OrkRun cannotWrite(const std::string& outputName)
+{
+    return {"Ork error - Can not write " + outputName + "\n", kOrkExitCannotWrite};
+}
+
 OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
 {
     OrkRun run;
+    if (!fitsWithExtension(settings.inputName, "m3d")) {
+        return {inputErrorMessage(withExtension(settings.inputName, "m3d"),
+                                  dos::ioResultFromErrno(ENAMETOOLONG, dos::IoDirection::Read)),
+                kOrkExitInputOpenError};
+    }
     defaultExtension(settings.inputName, "m3d");
     dos::IoResult opened = dos::kIoOk;
     // The script is read line by line while the program is written, so that a
@@ -110,38 +154,36 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
         run.exitCode = kOrkExitInputOpenError;
         return run;
     }
+    if (!fitsWithExtension(settings.outputName, "pas")) return cannotWrite(withExtension(settings.outputName, "pas"));
     defaultExtension(settings.outputName, "pas");
-    dos::DosFile output;
-    if (isSameFile(script.get(), settings.outputName) || output.create(settings.outputName) != dos::kIoOk) {
-        run.console = "Ork error - Can not write " + settings.outputName + "\n";
-        run.exitCode = kOrkExitCannotWrite;
-        return run;
-    }
+    // The program takes the place of an older one only when it is whole: a
+    // script error, a script that cannot be read to its end or a failed write
+    // leaves the older file as it was.
+    dos::ReplacingFile output;
+    if (isSameFile(script.get(), settings.outputName) || output.create(settings.outputName) != dos::kIoOk)
+        return cannotWrite(settings.outputName);
     run.console = "\n" + std::string(kBanner) + "\n" +
                   (settings.flavour == Flavour::Windows ? "Generating source for Windows (TPW) environment\n"
                                                         : "Generating source for DOS (TP) environment\n");
 
     GeneratorState state = makeGeneratorState(settings.flavour, settings.inputName, settings.outputName, date);
     ScriptFileLines lines(script.get());
-    DosFileStreamBuffer buffer(output);
+    OutputStreamBuffer buffer(output);
     std::ostream program(&buffer);
     const ScriptOutcome outcome = generateProgram(state, lines, program);
     program.flush();
-    const dos::IoResult closed = output.close();
     if (!outcome.ok()) {
         run.console += outcome.message + "\n";
         run.exitCode = exitCodeFor(outcome.status);
         return run;
     }
-    // A script that could not be read to its end made only part of a program.
     if (lines.readError() != 0) {
         run.console +=
             inputErrorMessage(settings.inputName, dos::ioResultFromErrno(lines.readError(), dos::IoDirection::Read));
         run.exitCode = kOrkExitInputOpenError;
         return run;
     }
-    // A program that did not reach the disk whole is no success.
-    if (closed != dos::kIoOk) {
+    if (output.commit() != dos::kIoOk) {
         run.console += "Problems Writing Output File .. \n";
         run.exitCode = kOrkExitCannotWrite;
         return run;
@@ -178,6 +220,14 @@ OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date)
     settings.inputName = commandLine.fileNames[0];
     settings.outputName = commandLine.fileNames.size() > 1 ? commandLine.fileNames[1] : std::string(kDefaultOutputName);
     return translateFiles(std::move(settings), date);
+}
+
+int printRun(const OrkRun& run, std::ostream& console, std::ostream& errors)
+{
+    console << run.console << std::flush;
+    if (console) return run.exitCode;
+    errors << "Ork error - Can not write standard output\n" << std::flush;
+    return run.exitCode == kOrkExitOk ? kOrkExitCannotWrite : run.exitCode;
 }
 
 }  // namespace orvex::translator

@@ -4,6 +4,7 @@
 
 #include "generator_state.h"
 
+#include <iosfwd>
 #include <span>
 #include <string>
 
@@ -29,5 +30,10 @@ std::string orkUsageText();
 /// Translates one script file as the parameters (without the program name)
 /// say: reads the script, writes the program and reports what happened.
 OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date);
+
+/// Prints the run's console text and says what to end with: the run's exit
+/// code, or, when the console cannot be written and the run succeeded,
+/// kOrkExitCannotWrite with a line on errors, since nobody has seen the report.
+int printRun(const OrkRun& run, std::ostream& console, std::ostream& errors);
 
 }  // namespace orvex::translator

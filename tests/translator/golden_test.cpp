@@ -1,8 +1,9 @@
 // Generated programs for the sample scripts and the translator's own scripts,
 // in both flavours, compared byte for byte with checked-in files. Each script
-// S has S.dos.pas and S.win.pas, and S.dos.console and S.win.console holding
-// the exit code and what ork wrote. Setting ORVEX_UPDATE_GOLDEN=1 rewrites
-// them instead; read the difference before checking it in.
+// S has S.dos.console and S.win.console holding the exit code and what ork
+// wrote, and, when ork succeeds, S.dos.pas and S.win.pas. Setting
+// ORVEX_UPDATE_GOLDEN=1 rewrites them instead; read the difference before
+// checking it in.
 #include "translator/ork_program.h"
 
 #include "support/temp_dir.h"
@@ -80,7 +81,11 @@ TEST(GoldenPrograms, BothFlavoursOfEveryScript)
             const OrkRun run = runOrk(params, kDate);
             checkGolden(kGolden / (stem + "." + flavour + ".console"),
                         "exit " + std::to_string(run.exitCode) + "\n" + run.console);
-            checkGolden(kGolden / (stem + "." + flavour + ".pas"), readText("OrPas.pas"));
+            // A script that fails leaves no program behind, only its message.
+            if (run.exitCode == 0)
+                checkGolden(kGolden / (stem + "." + flavour + ".pas"), readText("OrPas.pas"));
+            else
+                EXPECT_FALSE(fs::exists("OrPas.pas"));
         }
     }
 }

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,17 @@ std::string expectedProgram(Flavour flavour, const std::string& inputName, const
     EXPECT_TRUE(generateProgram(state, lines, out).ok());
     return out.str();
 }
+
+using Names = std::set<std::string>;
+
+Names namesIn(const fs::path& folder)
+{
+    Names names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+Names namesHere() { return namesIn("."); }
 
 std::vector<std::string> consoleLines(const std::string& console)
 {
@@ -239,8 +254,9 @@ TEST_F(OrkProgram, WriteFailureIsNoSuccess)
     EXPECT_EQ(result.console.find("Generation Complete"), std::string::npos);
 }
 
-TEST_F(OrkProgram, ScriptErrorsStopTheOutput)
+TEST_F(OrkProgram, ScriptErrorsLeaveTheOlderProgram)
 {
+    const std::string older = "program older;\r\nbegin\r\nend.\r\n";
     const struct {
         const char* name;
         const char* script;
@@ -257,14 +273,157 @@ TEST_F(OrkProgram, ScriptErrorsStopTheOutput)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         writeText("bad.m3d", c.script);
-        const OrkRun result = run({"bad"});
-        EXPECT_EQ(result.exitCode, c.exitCode);
-        const std::vector<std::string> console = consoleLines(result.console);
-        ASSERT_EQ(console.size(), 4u) << result.console;
-        EXPECT_EQ(console[3], c.message);
-        const std::string program = readText("OrPas.pas");
-        EXPECT_TRUE(program.ends_with(std::string("\r\n") + c.lastLine + "\r\n")) << "left where the script failed";
+        for (const bool olderExists : {false, true}) {
+            if (olderExists) writeText("OrPas.pas", older);
+            const OrkRun result = run({"bad"});
+            EXPECT_EQ(result.exitCode, c.exitCode);
+            const std::vector<std::string> console = consoleLines(result.console);
+            ASSERT_EQ(console.size(), 4u) << result.console;
+            EXPECT_EQ(console[3], c.message);
+            if (olderExists)
+                EXPECT_EQ(readText("OrPas.pas"), older);
+            else
+                EXPECT_FALSE(fs::exists("OrPas.pas"));
+            EXPECT_EQ(namesHere(), olderExists ? Names({"OrPas.pas", "bad.m3d", "demo.m3d"})
+                                               : Names({"bad.m3d", "demo.m3d"}))
+                << "no temporary file is left";
+            fs::remove("OrPas.pas");
+        }
+        // The generator itself stops where the script failed.
+        GeneratorState state = makeGeneratorState(Flavour::Dos, "bad.m3d", "OrPas.pas", kDate);
+        ScriptTextLines lines(c.script);
+        std::ostringstream program;
+        EXPECT_FALSE(generateProgram(state, lines, program).ok());
+        EXPECT_TRUE(program.str().ends_with(std::string("\r\n") + c.lastLine + "\r\n"));
     }
+}
+
+// Lets a test make writes beyond a size fail, as on a full disk: the process
+// is told the file grew too large instead of being stopped by the signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(OrkProgram, FailedWriteLeavesTheOlderProgram)
+{
+    const std::string older(100, 'x');
+    writeText("OrPas.pas", older);
+    OrkRun result;
+    {
+        // The program for kScript is some thousand bytes; the older one fits.
+        FileSizeLimit limit(older.size() + 10);
+        result = run({"demo"});
+    }
+    EXPECT_EQ(result.exitCode, kOrkExitCannotWrite);
+    const std::vector<std::string> console = consoleLines(result.console);
+    ASSERT_EQ(console.size(), 4u) << result.console;
+    EXPECT_EQ(console[3], "Problems Writing Output File .. ");
+    EXPECT_EQ(readText("OrPas.pas"), older);
+    EXPECT_EQ(namesHere(), Names({"OrPas.pas", "demo.m3d"})) << "no temporary file is left";
+}
+
+TEST_F(OrkProgram, ReplacingKeepsPermissionsAndLinks)
+{
+    writeText("OrPas.pas", "old");
+    fs::permissions("OrPas.pas", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_directories("keep");
+    writeText("keep/real.pas", "old");
+    fs::create_symlink("keep/real.pas", "linked.pas");
+
+    ASSERT_EQ(run({"demo"}).exitCode, kOrkExitOk);
+    EXPECT_EQ(fs::status("OrPas.pas").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(run({"demo", "linked"}).exitCode, kOrkExitOk);
+    EXPECT_TRUE(fs::is_symlink("linked.pas"));
+    EXPECT_EQ(readText("keep/real.pas"), expectedProgram(Flavour::Dos, "demo.m3d", "linked.pas"));
+    EXPECT_EQ(namesHere(), Names({"OrPas.pas", "demo.m3d", "keep", "linked.pas"}));
+    EXPECT_EQ(namesIn("keep"), Names({"real.pas"}));
+}
+
+TEST_F(OrkProgram, NamesLongerThanAStringAreRefused)
+{
+    const std::string longest(251, 'n');  // with ".pas", 255 characters
+    const std::string tooLong(300, 'n');
+    const struct {
+        const char* name;
+        Params params;
+        std::string console;
+        int exitCode;
+    } kCases[] = {
+        {"output name", {"demo", tooLong}, "Ork error - Can not write " + tooLong + ".pas\n", kOrkExitCannotWrite},
+        {"output name too long once the extension is added",
+         {"demo", longest + "n"},
+         "Ork error - Can not write " + longest + "n.pas\n",
+         kOrkExitCannotWrite},
+        {"output name with its own extension",
+         {"demo", tooLong + ".p"},
+         "Ork error - Can not write " + tooLong + ".p\n",
+         kOrkExitCannotWrite},
+        {"script name", {tooLong}, "Ork error - Input file " + tooLong + ".m3d open error : 3\n",
+         kOrkExitInputOpenError},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const OrkRun result = run(c.params);
+        EXPECT_EQ(result.console, c.console);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(namesHere(), Names({"demo.m3d"})) << "nothing is written under a cut name";
+    }
+    const OrkRun longestRun = run({"demo", longest});
+    EXPECT_EQ(longestRun.exitCode, kOrkExitOk) << longestRun.console;
+    EXPECT_EQ(readText(longest + ".pas"), expectedProgram(Flavour::Dos, "demo.m3d", longest + ".pas"));
+}
+
+// A console stream that takes nothing, as standard output on a full disk.
+class FullStreamBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(OrkConsole, UnwritableConsoleIsNoSuccess)
+{
+    const struct {
+        const char* name;
+        int runExitCode;
+        int exitCode;
+    } kCases[] = {
+        {"a success nobody saw", kOrkExitOk, kOrkExitCannotWrite},
+        {"a script error keeps its code", kOrkExitUnrecognizedCommand, kOrkExitUnrecognizedCommand},
+        {"usage keeps its code", kOrkExitUsage, kOrkExitUsage},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FullStreamBuffer full;
+        std::ostream console(&full);
+        std::ostringstream errors;
+        EXPECT_EQ(printRun({"report\n", c.runExitCode}, console, errors), c.exitCode);
+        EXPECT_EQ(errors.str(), "Ork error - Can not write standard output\n");
+    }
+    std::ostringstream console;
+    std::ostringstream errors;
+    EXPECT_EQ(printRun({"report\n", kOrkExitOk}, console, errors), kOrkExitOk);
+    EXPECT_EQ(console.str(), "report\n");
+    EXPECT_EQ(errors.str(), "");
 }
 
 // The real program, for what only a process shows: its exit code and output.
@@ -293,6 +452,19 @@ TEST(OrkProcess, ExitCodesAndOutput)
         EXPECT_TRUE(readText(dir.file("console.txt")).starts_with(c.firstLines));
     }
     EXPECT_TRUE(readText(dir.file("OrPas.pas")).starts_with("(*****"));
+}
+
+TEST(OrkProcess, FullStandardOutputIsNoSuccess)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    TempDir dir;
+    writeText(dir.file("demo.m3d"), kScript);
+    const std::string command =
+        "cd '" + dir.path().string() + "' && '" ORVEX_ORK_PROGRAM "' demo > /dev/full 2> errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kOrkExitCannotWrite);
+    EXPECT_EQ(readText(dir.file("errors.txt")), "Ork error - Can not write standard output\n");
 }
 
 }  // namespace
