@@ -149,9 +149,8 @@ std::string formatErrorReport(const ParseError& error)
     return report;
 }
 
-ObjectParser::ObjectParser(const std::vector<std::string>& lines, std::ostream& console, Echo echo,
-                           InStreamSink& inStream)
-    : m_lines(lines), m_console(console), m_echo(echo), m_inStream(inStream)
+ObjectParser::ObjectParser(SourceLines& source, std::ostream& console, Echo echo, InStreamSink& inStream)
+    : m_source(source), m_console(console), m_echo(echo), m_inStream(inStream)
 {
 }
 
@@ -184,7 +183,8 @@ void ObjectParser::runPass(Pass pass)
         {"MODULE", &ObjectParser::moduleStatement, &ObjectParser::moduleStatement},
     };
     m_pass = pass;
-    m_reader.emplace(m_lines);
+    m_source.restart();
+    m_reader.emplace(m_source);
     std::string endWord = "EOF";
     while (m_reader->nextStatementLine()) {
         std::string word = m_reader->readLineWord(WordCase::Upper);

@@ -6,12 +6,11 @@
 #include "object_generator.h"
 #include "object_parser.h"
 #include "orx_command_line.h"
+#include "source_file.h"
 
 #include "cli/command_line.h"
-#include "platform/dos/text_file.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 namespace orvex::objc {
@@ -47,8 +46,8 @@ constexpr GeneratorRule kGenerators[] = {
 
 int compile(const OrxSettings& settings, std::ostream& console)
 {
-    const dos::TextLines source = dos::readTextLines(settings.inputName, std::numeric_limits<std::size_t>::max());
-    if (source.result != dos::kIoOk) {
+    SourceFile source(settings.inputName, nullptr);
+    if (source.openResult() != dos::kIoOk) {
         // No line has been read yet: line 0, an empty source line, the caret at its start.
         ParseError error;
         error.exitCode = kExitInputNotOpened;
@@ -57,8 +56,18 @@ int compile(const OrxSettings& settings, std::ostream& console)
         return kExitInputNotOpened;
     }
     InStreamFile inStream(settings.temporaryFileName);
-    ObjectParser parser(source.lines, console, settings.echo, inStream);
-    if (std::optional<ParseError> error = parser.run()) {
+    ObjectParser parser(source, console, settings.echo, inStream);
+    std::optional<ParseError> error = parser.run();
+    if (source.readResult() != dos::kIoOk) {
+        // The passes saw the failed read as the end of the input: what they
+        // made of the part before it is not the source and is not written.
+        ParseError readError;
+        readError.exitCode = kExitInputNotOpened;
+        readError.message = settings.inputName + " Could not be read, Aborting";
+        console << formatErrorReport(readError);
+        return kExitInputNotOpened;
+    }
+    if (error) {
         console << formatErrorReport(*error);
         return error->exitCode;
     }

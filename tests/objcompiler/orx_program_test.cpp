@@ -1,5 +1,6 @@
 // The orx program run as users run it: golden cases, options, option files,
 // and the shipped sample sources compiled and loaded back.
+#include "large_source.h"
 #include "object_bytes.h"
 #include "orx_runner.h"
 #include "support/temp_dir.h"
@@ -277,6 +278,33 @@ TEST(Orx, HostileSourcesEndWithADefinedCode)
         EXPECT_NE(run.output.find(c.outputPart), std::string::npos) << run.output.substr(0, 2000);
         EXPECT_EQ(filesIn(work.path()).size(), c.filesWritten + 1);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A source is read once per pass from its file, never kept: a source of
+// 200 MB compiles in the memory of a small one. The address-space limit makes
+// a reader that keeps the lines fail fast instead of filling the machine
+// (the sanitizer reserves address space beyond any such limit, so there only
+// the peak is checked).
+TEST(Orx, LargeSourceCompilesInSmallMemory)
+{
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    orvex::test::TempDir work;
+    ASSERT_TRUE(test::writeLargeSource(work.file("large.3dd"), 200 * kMegabyte));
+    const test::MeasuredRun run =
+        test::runMeasured(ORX_PROGRAM, {"large"}, work.path().string(), kAddressSanitizer ? 0 : 512 * kMegabyte);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.peakKilobytes, 100 * 1024) << "peak resident memory in KiB";
+    EXPECT_EQ(filesIn(work.path()), (Names{"large.3dd", "FIRST.3d2", "LAST.3d2"}));
+    EXPECT_EQ(fs::file_size(work.path() / "FIRST.3d2"), 12u + 18 * 2 + 12 * 1);
+    EXPECT_EQ(fs::file_size(work.path() / "LAST.3d2"), 12u + 18 * 1 + 12 * 1);
 }
 
 // The demos read the shipped pyr.3D2; it must be what orx makes of its source.
