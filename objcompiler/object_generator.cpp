@@ -4,6 +4,7 @@
 #include "orvex/rt_obj.h"
 #include "platform/dos/dos_file.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace orvex::objc {
@@ -118,8 +119,12 @@ std::optional<std::string> ObjectGenerator::generateSimple()
     if (m_echo == Echo::On) {
         m_console << "Generating simple objects\n";
     }
+    // Lookups take the newest object of a name, so only that one decides
+    // whether the name gets a file and what it holds; an older definition
+    // written after it would overwrite the file with geometry nothing uses.
+    std::unordered_set<std::string> named;
     for (const SimpleObject& object : m_symbols.simplesNewestFirst()) {
-        if (!object.generate) {
+        if (!named.insert(object.name).second || !object.generate) {
             continue;
         }
         Real6Writer writer;
@@ -138,8 +143,9 @@ std::optional<std::string> ObjectGenerator::generateComplex()
     if (m_echo == Echo::On) {
         m_console << "Generating complex objects\n";
     }
+    std::unordered_set<std::string> named;
     for (const ComplexObject& object : m_symbols.complexesNewestFirst()) {
-        if (!object.generate) {
+        if (!named.insert(object.name).second || !object.generate) {
             continue;
         }
         Real6Writer writer;
