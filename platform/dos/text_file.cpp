@@ -2,6 +2,7 @@
 #include "text_file.h"
 
 #include "dos_path.h"
+#include "open_file.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ FileHandle openTextFile(const std::string& name, IoResult& result)
     const ResolvedPath resolved = resolveExisting(name);
     result = resolved.result;
     if (result != kIoOk) return nullptr;
-    FileHandle file(std::fopen(resolved.path.c_str(), "rb"));
+    FileHandle file(openFile(resolved.path.c_str(), "rb"));
     if (!file) {
         result = ioResultFromErrno(errno, IoDirection::Read);
         return nullptr;
