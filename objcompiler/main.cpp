@@ -8,5 +8,5 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> parameters = orvex::cli::parametersOf(argc, argv);
-    return orvex::objc::runOrx(parameters, std::cout);
+    return orvex::objc::runOrx(parameters, std::cout, std::cerr);
 }

@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace orvex::objc {
@@ -44,9 +45,18 @@ constexpr GeneratorRule kGenerators[] = {
     {kOutputSourcePascal, &runNoGenerator},
 };
 
-int compile(const OrxSettings& settings, std::ostream& console)
+/// One line on the warnings stream for each cut line, in the order they are read.
+void warnCutLine(std::ostream& warnings, std::string_view fileName, std::int64_t lineNumber)
 {
-    SourceFile source(settings.inputName, nullptr);
+    warnings << "Warning - line " << lineNumber << " of " << fileName << " is longer than " << kMaxSourceLineLength
+             << " characters; the rest of it is not read\n";
+}
+
+int compile(const OrxSettings& settings, std::ostream& console, std::ostream& warnings)
+{
+    SourceFile source(settings.inputName, [&](std::int64_t lineNumber) {
+        warnCutLine(warnings, settings.inputName, lineNumber);
+    });
     if (source.openResult() != dos::kIoOk) {
         // No line has been read yet: line 0, an empty source line, the caret at its start.
         ParseError error;
@@ -89,16 +99,19 @@ int compile(const OrxSettings& settings, std::ostream& console)
 
 }  // namespace
 
-int runOrx(std::span<const std::string> parameters, std::ostream& console)
+int runOrx(std::span<const std::string> parameters, std::ostream& console, std::ostream& warnings)
 {
-    const OrxCommandLine commandLine = parseOrxCommandLine(parameters);
+    const OrxCommandLine commandLine =
+        parseOrxCommandLine(parameters, [&](std::string_view fileName, std::size_t lineNumber) {
+            warnCutLine(warnings, fileName, static_cast<std::int64_t>(lineNumber));
+        });
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept) {
         console << cli::outputFor(commandLine.verdict, orxUsageText());
         return commandLine.verdict.exitCode;
     }
     console << "\n"
             << orxBanner() << "       Processing Object definition file " << commandLine.settings.inputName << "\n\n";
-    return compile(commandLine.settings, console);
+    return compile(commandLine.settings, console, warnings);
 }
 
 }  // namespace orvex::objc

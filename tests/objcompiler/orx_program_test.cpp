@@ -280,6 +280,43 @@ TEST(Orx, HostileSourcesEndWithADefinedCode)
     }
 }
 
+// Lines are cut at 255 characters as ever, but never without a word: one
+// warning per cut line on standard error, however often the line is read.
+TEST(Orx, CutLinesAreReportedOnceOnStandardError)
+{
+    const std::string object = "SIMPLEOBJECT A POINT 1 0 0 0 LINE 1 1";
+    const std::string exactly255 = object + std::string(255 - object.size(), ' ');
+    const std::string warningLine3 =
+        "Warning - line 3 of cut.3dd is longer than 255 characters; the rest of it is not read\n";
+    const struct {
+        const char* name;
+        std::string source;
+        std::string optionFile;  // "" for none
+        std::string errors;
+    } kCases[] = {
+        {"a line of 256 characters", "* one\n\n" + exactly255 + "X\n", "", warningLine3},
+        {"a line of 255 characters and CR LF", "* one\n\n" + exactly255 + "\r\n", "", ""},
+        {"a long last line without a line end", "* one\n\n" + exactly255 + " NOGEN", "", warningLine3},
+        {"a long comment while a + seeks its line", "SIMPLEOBJECT A +\n\n* " + std::string(300, 'c') + "\nPOINT 1 0 0 0 LINE 1 1\n",
+         "", warningLine3},
+        {"a long option-file line", object + "\n", "-EP+\n-PO" + std::string(300, 'p') + "\n",
+         "Warning - line 2 of opts is longer than 255 characters; the rest of it is not read\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir work;
+        writeText(work.path() / "cut.3dd", c.source);
+        std::vector<std::string> args{"cut"};
+        if (!c.optionFile.empty()) {
+            writeText(work.path() / "opts", c.optionFile);
+            args.push_back("@opts");
+        }
+        const auto run = test::runOrxIn(work.path(), args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.errors, c.errors);
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
