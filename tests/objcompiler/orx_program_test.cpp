@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -314,6 +318,53 @@ TEST(Orx, CutLinesAreReportedOnceOnStandardError)
         const auto run = test::runOrxIn(work.path(), args);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.errors, c.errors);
+    }
+}
+
+/// Runs orx in directory with standard output on /dev/full; what it writes
+/// on standard error goes to errorsFile.
+int runOrxOnFullDevice(const fs::path& directory, const std::vector<std::string>& parameters,
+                       const std::string& errorsFile)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        const int full = open("/dev/full", O_WRONLY);
+        const int errors = open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (full < 0 || errors < 0) _exit(126);
+        dup2(full, STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(ORX_PROGRAM)};
+        for (const std::string& parameter : parameters) argv.push_back(const_cast<char*>(parameter.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A run whose messages were lost does not report success; one that failed
+// keeps its own code.
+TEST(Orx, StandardOutputThatCannotBeWrittenIsAFailure)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+    } kCases[] = {
+        {"a run that worked", {"square"}, 3},
+        {"a run that failed", {"absent"}, 2},
+        {"usage text", {}, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir work;
+        orvex::test::TempDir aside;
+        writeText(work.path() / "square.3dd", squareText());
+        EXPECT_EQ(runOrxOnFullDevice(work.path(), c.args, aside.file("errors")), c.exitCode);
+        EXPECT_EQ(readText(aside.file("errors")), "orx: standard output could not be written\n");
     }
 }
 
