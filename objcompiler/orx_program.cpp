@@ -9,6 +9,7 @@
 #include "source_file.h"
 
 #include "cli/command_line.h"
+#include "platform/dos/console_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,7 +28,7 @@ int runObjectGenerator(const SymbolTable& symbols, const OrxSettings& settings, 
         problem = generator.generateComplex();
     }
     if (problem) {
-        console << ObjectGenerator::kName << " Error : " << *problem << "\n";
+        console << ObjectGenerator::kName << " Error : " << dos::printableText(*problem) << "\n";
         return kExitGenerator;
     }
     return kExitOk;

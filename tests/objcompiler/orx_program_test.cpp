@@ -252,7 +252,11 @@ TEST(Orx, HostileSourcesEndWithADefinedCode)
     const std::string cutNogen = first + std::string(255 - first.size(), ' ') + " NOGEN\n";
     const std::string enormous = "SIMPLEOBJECT " + std::string(1000000, 'B') + "\n";
     constexpr char kGarbage[] = "\x00\xff\xfe\x01 junk\x1a\n\x80\x81\n";
-    constexpr char kGarbageReport[] = "Message received - \x00\xff\xfe\x01 is not a valid command\n";
+    // Control characters are shown escaped, other bytes as they are; the caret
+    // stands behind the word in the escaped line.
+    const std::string garbageReport = "Message received - \\x00\xff\xfe\\x01 is not a valid command\n"
+                                      "\\x00\xff\xfe\\x01 junk\\x1a\n" +
+                                      std::string(4 * 2 + 2, ' ') + "^\n";
     const std::string caretBehindTheCut = "\n" + std::string(255, ' ') + "^\n";
 
     const struct {
@@ -262,8 +266,7 @@ TEST(Orx, HostileSourcesEndWithADefinedCode)
         std::string outputPart;
         std::size_t filesWritten;
     } kCases[] = {
-        {"binary garbage", std::string(kGarbage, sizeof kGarbage - 1), 100,
-         std::string(kGarbageReport, sizeof kGarbageReport - 1), 0},
+        {"binary garbage", std::string(kGarbage, sizeof kGarbage - 1), 100, garbageReport, 0},
         {"last line a + without a line end", "SIMPLEOBJECT A POINT 1 0 0 0 LINE 1 1\nPROCEDURE P +", 100,
          "ORX ERROR detected at line - 2\nMessage received - EOF reached - probably some parameter missing\n", 0},
         {"50,000 continuation lines of a lone +", chain, 0, "Code Generator Processing Start\n", 1},
