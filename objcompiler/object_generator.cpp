@@ -114,6 +114,20 @@ std::string ObjectGenerator::pathFor(const std::string& fileName) const
     return m_directory.empty() ? fileName : m_directory + "/" + fileName;
 }
 
+std::optional<std::string> ObjectGenerator::writeFile(const std::string& fileName, const Real6Writer& contents,
+                                                      std::string_view kind, const std::string& objectName)
+{
+    dos::DosFile file;
+    if (file.create(pathFor(fileName), m_folderNames) != dos::kIoOk) {
+        return std::string(kind) + " object file could not be opened for " + objectName;
+    }
+    file.write(contents.bytes());
+    if (file.close() != dos::kIoOk) {
+        return std::string(kind) + " object file could not be written for " + objectName;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ObjectGenerator::generateSimple()
 {
     if (m_echo == Echo::On) {
@@ -131,8 +145,8 @@ std::optional<std::string> ObjectGenerator::generateSimple()
         if (auto problem = appendSimpleBlock(writer, object, point3d{})) {
             return problem;
         }
-        if (dos::writeWholeFile(pathFor(object.name + ".3d2"), writer.bytes(), m_folderNames) != dos::kIoOk) {
-            return "simple object file could not be opened for " + object.name;
+        if (auto problem = writeFile(object.name + ".3d2", writer, "simple", object.name)) {
+            return problem;
         }
     }
     return std::nullopt;
@@ -152,8 +166,8 @@ std::optional<std::string> ObjectGenerator::generateComplex()
         if (auto problem = appendComplexFile(writer, object, m_symbols)) {
             return problem;
         }
-        if (dos::writeWholeFile(pathFor(object.name + ".3ds"), writer.bytes(), m_folderNames) != dos::kIoOk) {
-            return "complex object file could not be opened for " + object.name;
+        if (auto problem = writeFile(object.name + ".3ds", writer, "complex", object.name)) {
+            return problem;
         }
     }
     return std::nullopt;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -369,6 +371,51 @@ TEST(Orx, StandardOutputThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(runOrxOnFullDevice(work.path(), c.args, aside.file("errors")), c.exitCode);
         EXPECT_EQ(readText(aside.file("errors")), "orx: standard output could not be written\n");
     }
+}
+
+/// Runs orx in directory with every file it writes limited to fileSizeLimit
+/// bytes, as on a disk that fills up; its standard output is kept in output.
+int runOrxWithFileSizeLimit(const fs::path& directory, const std::vector<std::string>& parameters,
+                            rlim_t fileSizeLimit, std::string& output)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        // A write beyond the limit then fails with EFBIG instead of ending the process.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::vector<char*> argv{const_cast<char*>(ORX_PROGRAM)};
+        for (const std::string& parameter : parameters) argv.push_back(const_cast<char*>(parameter.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A failed write is not reported as a failed open.
+TEST(Orx, FailedWriteOfAnObjectFileSaysSo)
+{
+    orvex::test::TempDir work;
+    writeText(work.path() / "square.3dd", squareText());
+    std::string output;
+    EXPECT_EQ(runOrxWithFileSizeLimit(work.path(), {"square"}, 100, output), 254);
+    EXPECT_NE(output.find("\nOBJECT Error : simple object file could not be written for SQUARE\n"),
+              std::string::npos)
+        << output;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
