@@ -2,7 +2,7 @@
 #include "object_generator.h"
 
 #include "orvex/rt_obj.h"
-#include "platform/dos/dos_file.h"
+#include "platform/dos/replacing_file.h"
 
 #include <unordered_set>
 #include <vector>
@@ -117,12 +117,12 @@ std::string ObjectGenerator::pathFor(const std::string& fileName) const
 std::optional<std::string> ObjectGenerator::writeFile(const std::string& fileName, const Real6Writer& contents,
                                                       std::string_view kind, const std::string& objectName)
 {
-    dos::DosFile file;
-    if (file.create(pathFor(fileName), m_folderNames) != dos::kIoOk) {
+    // A file of the same name is replaced only once the new one is complete.
+    const dos::ReplaceResult written = dos::replaceWholeFile(pathFor(fileName), contents.bytes(), m_folderNames);
+    if (written.failedStep == dos::ReplaceStep::Open) {
         return std::string(kind) + " object file could not be opened for " + objectName;
     }
-    file.write(contents.bytes());
-    if (file.close() != dos::kIoOk) {
+    if (written.failedStep == dos::ReplaceStep::Write) {
         return std::string(kind) + " object file could not be written for " + objectName;
     }
     return std::nullopt;

@@ -406,16 +406,39 @@ int runOrxWithFileSizeLimit(const fs::path& directory, const std::vector<std::st
     return WEXITSTATUS(status);
 }
 
-// A failed write is not reported as a failed open.
-TEST(Orx, FailedWriteOfAnObjectFileSaysSo)
+// A failed write is not reported as a failed open, and the file it was to
+// replace (found regardless of case) keeps its old contents.
+TEST(Orx, FailedWriteOfAnObjectFileSaysSoAndKeepsTheOldFile)
 {
     orvex::test::TempDir work;
     writeText(work.path() / "square.3dd", squareText());
+    writeText(work.path() / "Square.3D2", "old contents");
     std::string output;
     EXPECT_EQ(runOrxWithFileSizeLimit(work.path(), {"square"}, 100, output), 254);
     EXPECT_NE(output.find("\nOBJECT Error : simple object file could not be written for SQUARE\n"),
               std::string::npos)
         << output;
+    EXPECT_EQ(filesIn(work.path()), (Names{"square.3dd", "Square.3D2"})) << "no temporary file is left";
+    EXPECT_EQ(readText(work.path() / "Square.3D2"), "old contents");
+}
+
+// Files are replaced by rename: the name found regardless of case is the one
+// replaced, its permissions stay, and a link is written through.
+TEST(Orx, ObjectFilesReplaceTheirOldVersionsWhole)
+{
+    orvex::test::TempDir work;
+    writeText(work.path() / "square.3dd", squareText());
+    writeText(work.path() / "square.3D2", "old");
+    fs::permissions(work.path() / "square.3D2", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    writeText(work.path() / "target.3ds", "old");
+    fs::create_symlink("target.3ds", work.path() / "TWO.3ds");
+    ASSERT_EQ(test::runOrxIn(work.path(), {"square"}).exitCode, 0);
+    EXPECT_EQ(filesIn(work.path()), (Names{"square.3dd", "square.3D2", "target.3ds", "TWO.3ds"}));
+    EXPECT_EQ(orvex::test::readBytes(work.file("square.3D2")), test::squareFile());
+    EXPECT_EQ(fs::status(work.path() / "square.3D2").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(work.path() / "TWO.3ds"));
+    EXPECT_EQ(orvex::test::readBytes(work.file("target.3ds")), test::twoFile());
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,0 +1,139 @@
+// Replacing a file through a temporary file beside it and a rename.
+#include "replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvex::dos {
+namespace {
+
+ReplaceResult failed(ReplaceStep step, IoResult result) { return {step, result}; }
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string baseOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+void ReplacingFile::discard()
+{
+    if (m_descriptor >= 0) ::close(m_descriptor);
+    m_descriptor = -1;
+    if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+    m_temporary.clear();
+}
+
+ReplaceResult ReplacingFile::open(const std::string& name) { return openResolved(resolveForCreate(name)); }
+
+ReplaceResult ReplacingFile::open(const std::string& name, FolderNames& names)
+{
+    return openResolved(names.resolveForCreate(name));
+}
+
+ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
+{
+    discard();
+    m_writeResult = kIoOk;
+    if (resolved.result != kIoOk) return failed(ReplaceStep::Open, resolved.result);
+    m_target = resolved.path;
+    // A link is written through, as opening it would: the file it names is replaced.
+    struct stat status {};
+    if (::lstat(m_target.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        char real[PATH_MAX];
+        if (::realpath(m_target.c_str(), real) != nullptr) m_target = real;
+    }
+    const bool exists = ::stat(m_target.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) return failed(ReplaceStep::Open, kIoAccessDenied);
+    if (exists && ::access(m_target.c_str(), W_OK) != 0)
+        return failed(ReplaceStep::Open, ioResultFromErrno(errno, IoDirection::Write));
+    // Hidden, and named after the target and this process, so that no DOS
+    // name lookup mistakes it for a file of the user's.
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100 && m_descriptor < 0; ++attempt) {
+        m_temporary = folderOf(m_target) + "." + baseOf(m_target) + "." + std::to_string(::getpid()) + "." +
+                      std::to_string(++serial) + ".tmp";
+        m_descriptor = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_descriptor < 0 && errno != EEXIST) break;
+    }
+    if (m_descriptor < 0) {
+        const IoResult code = ioResultFromErrno(errno, IoDirection::Write);
+        m_temporary.clear();
+        return failed(ReplaceStep::Open, code);
+    }
+    // The new version keeps the permissions of the one it replaces.
+    if (exists) ::fchmod(m_descriptor, status.st_mode & 07777);
+    return {};
+}
+
+void ReplacingFile::write(std::span<const std::byte> bytes)
+{
+    if (m_writeResult != kIoOk) return;
+    if (m_descriptor < 0) {
+        m_writeResult = kIoWriteFault;
+        return;
+    }
+    const auto* data = reinterpret_cast<const char*>(bytes.data());
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t done = ::write(m_descriptor, data, left);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            m_writeResult = ioResultFromErrno(done < 0 ? errno : ENOSPC, IoDirection::Write);
+            return;
+        }
+        data += done;
+        left -= static_cast<std::size_t>(done);
+    }
+}
+
+ReplaceResult ReplacingFile::commit()
+{
+    if (m_descriptor < 0 && m_writeResult == kIoOk) m_writeResult = kIoWriteFault;
+    if (m_writeResult == kIoOk && ::close(m_descriptor) != 0)
+        m_writeResult = ioResultFromErrno(errno, IoDirection::Write);
+    else if (m_writeResult != kIoOk && m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+    if (m_writeResult == kIoOk && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        m_writeResult = ioResultFromErrno(errno, IoDirection::Write);
+    if (m_writeResult != kIoOk) {
+        discard();
+        return failed(ReplaceStep::Write, m_writeResult);
+    }
+    m_temporary.clear();
+    return {};
+}
+
+ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes)
+{
+    ReplacingFile file;
+    if (ReplaceResult opened = file.open(name); !opened.ok()) return opened;
+    file.write(bytes);
+    return file.commit();
+}
+
+ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes, FolderNames& names)
+{
+    ReplacingFile file;
+    if (ReplaceResult opened = file.open(name, names); !opened.ok()) return opened;
+    file.write(bytes);
+    return file.commit();
+}
+
+}  // namespace orvex::dos

@@ -1,0 +1,66 @@
+// Files written whole beside their target and renamed over it when complete,
+// so that a file the user owns is never truncated before its new contents
+// are safely written.
+#pragma once
+
+#include "dos_path.h"
+#include "io_result.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace orvex::dos {
+
+/// Which step of a replacement failed: the open (the target cannot be
+/// written or no temporary file can be made beside it) or the write (the
+/// contents, or the rename that puts them in place).
+enum class ReplaceStep { None, Open, Write };
+
+/// The outcome of a replacement: the step that failed and its I/O result code.
+struct ReplaceResult {
+    ReplaceStep failedStep = ReplaceStep::None;
+    IoResult result = kIoOk;
+    bool ok() const { return failedStep == ReplaceStep::None; }
+};
+
+/// A new version of a file, written to a temporary file in the target's
+/// folder and renamed over the target by commit(). The target is resolved
+/// DOS-style as for creating (a name differing only in case is the file
+/// replaced). Dropped without commit, the temporary file is removed and the
+/// target is as it was.
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    ~ReplacingFile();
+
+    /// Resolves name and makes the temporary file. Fails (Open) where a
+    /// plain create would: the path is missing, the target is a folder or
+    /// may not be written.
+    ReplaceResult open(const std::string& name);
+    /// The same, resolving the name through names.
+    ReplaceResult open(const std::string& name, FolderNames& names);
+
+    /// Appends bytes; the first failure is kept for commit.
+    void write(std::span<const std::byte> bytes);
+    /// Completes the temporary file and renames it over the target.
+    ReplaceResult commit();
+
+private:
+    ReplaceResult openResolved(const ResolvedPath& resolved);
+    void discard();
+
+    int m_descriptor = -1;
+    std::string m_target;
+    std::string m_temporary;
+    IoResult m_writeResult = kIoOk;
+};
+
+/// Replaces the file name with bytes through a ReplacingFile.
+ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes);
+/// The same, resolving the name through names.
+ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes, FolderNames& names);
+
+}  // namespace orvex::dos
