@@ -1,11 +1,14 @@
 // Compile time of a large object source: both passes and the generator over
-// 2,000 objects of 255 points and 255 lines each; and the time to write many
-// small new objects into one empty folder, which must grow linearly.
+// 2,000 objects of 255 points and 255 lines each; the time to write many
+// small new objects into one empty folder, which must grow linearly; and the
+// peak memory of orx on sources of growing size, which must stay flat.
+#include "objcompiler/large_source.h"
 #include "objcompiler/object_generator.h"
 #include "objcompiler/object_parser.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -62,7 +65,8 @@ std::vector<std::string> largeSource(int objects, int points)
 
 void compileLargeSource(benchmark::State& state)
 {
-    const std::vector<std::string> source = largeSource(static_cast<int>(state.range(0)), 255);
+    const std::vector<std::string> lines = largeSource(static_cast<int>(state.range(0)), 255);
+    SourceLineList source(lines);
     OutputDirectory output;
     if (output.path().empty()) {
         state.SkipWithError("no directory for the object files");
@@ -76,7 +80,7 @@ void compileLargeSource(benchmark::State& state)
         ObjectGenerator generator(parser.symbols(), console, Echo::Off, output.path().string());
         if (generator.generateSimple() || generator.generateComplex()) state.SkipWithError("generation failed");
     }
-    state.counters["source_lines"] = static_cast<double>(source.size());
+    state.counters["source_lines"] = static_cast<double>(lines.size());
 }
 BENCHMARK(compileLargeSource)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -85,7 +89,7 @@ BENCHMARK(compileLargeSource)->Arg(2000)->Unit(benchmark::kMillisecond)->UseReal
 void compileManyNewObjects(benchmark::State& state)
 {
     const int objects = static_cast<int>(state.range(0));
-    const std::vector<std::string> source = largeSource(objects, 4);
+    SourceLineList source(largeSource(objects, 4));
     OutputDirectory output;
     if (output.path().empty()) {
         state.SkipWithError("no directory for the object files");
@@ -113,5 +117,27 @@ void compileManyNewObjects(benchmark::State& state)
         state.counters["us_per_object"] = seconds * 1e6 / static_cast<double>(state.iterations()) / objects;
 }
 BENCHMARK(compileManyNewObjects)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// orx itself on a generated source of the given size in MiB; the counter
+// peak_rss_kib is the largest resident size the kernel saw for the process.
+void orxPeakMemory(benchmark::State& state)
+{
+    OutputDirectory work;
+    const std::string source = (work.path() / "large.3dd").string();
+    if (work.path().empty() ||
+        !orvex::objc::test::writeLargeSource(source, static_cast<std::uint64_t>(state.range(0)) << 20)) {
+        state.SkipWithError("no room for the source");
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        const auto run = orvex::objc::test::runMeasured(ORX_PROGRAM, {"large"}, work.path().string(), 0);
+        if (run.exitCode != 0) state.SkipWithError("orx failed");
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    state.counters["peak_rss_kib"] = static_cast<double>(peak);
+    state.counters["source_mib"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(orxPeakMemory)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

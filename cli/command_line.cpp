@@ -25,10 +25,15 @@ bool isOptionParameter(std::string_view parameter)
 Verdict readOptionFile(const std::string& name, const CommandLineRules& rules)
 {
     Verdict verdict = Verdict::accept();
-    const dos::IoResult result = dos::forEachTextLine(name, kMaxOptionLength, [&](const std::string& option) {
-        verdict = handleOption(option, rules);
-        return verdict.kind == Verdict::Kind::Accept;
-    });
+    dos::CutLineNotice onCutLine;
+    if (rules.onCutLine) onCutLine = [&](std::size_t lineNumber) { rules.onCutLine(name, lineNumber); };
+    const dos::IoResult result = dos::forEachTextLine(
+        name, kMaxOptionLength,
+        [&](const std::string& option) {
+            verdict = handleOption(option, rules);
+            return verdict.kind == Verdict::Kind::Accept;
+        },
+        onCutLine);
     return result == dos::kIoOk ? verdict : Verdict::usage();
 }
 

@@ -54,6 +54,10 @@ struct CommandLineRules {
     /// Looks at each file name as it arrives (index 0 is the input); when
     /// unset every name is accepted.
     std::function<Verdict(std::string_view name, int index)> fileName;
+    /// Told of each option-file line longer than the 255 characters that are
+    /// read of it (the file's name and the line's 1-based number); when unset
+    /// lines are cut without a word.
+    std::function<void(std::string_view fileName, std::size_t lineNumber)> onCutLine;
 };
 
 /// The outcome of a command line: Accept with at least the input name, or

@@ -2,8 +2,9 @@
 #include "object_generator.h"
 
 #include "orvex/rt_obj.h"
-#include "platform/dos/dos_file.h"
+#include "platform/dos/replacing_file.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace orvex::objc {
@@ -113,21 +114,39 @@ std::string ObjectGenerator::pathFor(const std::string& fileName) const
     return m_directory.empty() ? fileName : m_directory + "/" + fileName;
 }
 
+std::optional<std::string> ObjectGenerator::writeFile(const std::string& fileName, const Real6Writer& contents,
+                                                      std::string_view kind, const std::string& objectName)
+{
+    // A file of the same name is replaced only once the new one is complete.
+    const dos::ReplaceResult written = dos::replaceWholeFile(pathFor(fileName), contents.bytes(), m_folderNames);
+    if (written.failedStep == dos::ReplaceStep::Open) {
+        return std::string(kind) + " object file could not be opened for " + objectName;
+    }
+    if (written.failedStep == dos::ReplaceStep::Write) {
+        return std::string(kind) + " object file could not be written for " + objectName;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ObjectGenerator::generateSimple()
 {
     if (m_echo == Echo::On) {
         m_console << "Generating simple objects\n";
     }
+    // Lookups take the newest object of a name, so only that one decides
+    // whether the name gets a file and what it holds; an older definition
+    // written after it would overwrite the file with geometry nothing uses.
+    std::unordered_set<std::string> named;
     for (const SimpleObject& object : m_symbols.simplesNewestFirst()) {
-        if (!object.generate) {
+        if (!named.insert(object.name).second || !object.generate) {
             continue;
         }
         Real6Writer writer;
         if (auto problem = appendSimpleBlock(writer, object, point3d{})) {
             return problem;
         }
-        if (dos::writeWholeFile(pathFor(object.name + ".3d2"), writer.bytes(), m_folderNames) != dos::kIoOk) {
-            return "simple object file could not be opened for " + object.name;
+        if (auto problem = writeFile(object.name + ".3d2", writer, "simple", object.name)) {
+            return problem;
         }
     }
     return std::nullopt;
@@ -138,16 +157,17 @@ std::optional<std::string> ObjectGenerator::generateComplex()
     if (m_echo == Echo::On) {
         m_console << "Generating complex objects\n";
     }
+    std::unordered_set<std::string> named;
     for (const ComplexObject& object : m_symbols.complexesNewestFirst()) {
-        if (!object.generate) {
+        if (!named.insert(object.name).second || !object.generate) {
             continue;
         }
         Real6Writer writer;
         if (auto problem = appendComplexFile(writer, object, m_symbols)) {
             return problem;
         }
-        if (dos::writeWholeFile(pathFor(object.name + ".3ds"), writer.bytes(), m_folderNames) != dos::kIoOk) {
-            return "complex object file could not be opened for " + object.name;
+        if (auto problem = writeFile(object.name + ".3ds", writer, "complex", object.name)) {
+            return problem;
         }
     }
     return std::nullopt;

@@ -44,6 +44,10 @@ public:
 
 private:
     std::string pathFor(const std::string& fileName) const;
+    /// Writes one object file; the message names the step that failed
+    /// (the open or the write), the kind ("simple", "complex") and the object.
+    std::optional<std::string> writeFile(const std::string& fileName, const Real6Writer& contents,
+                                         std::string_view kind, const std::string& objectName);
 
     const SymbolTable& m_symbols;
     std::ostream& m_console;

@@ -1,6 +1,7 @@
 // The two passes over an object source and the statements of the object language.
 #include "object_parser.h"
 #include "orvex/whole_numbers.h"
+#include "platform/dos/console_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -142,16 +143,20 @@ std::string formatExponent(double value)
 
 std::string formatErrorReport(const ParseError& error)
 {
+    // Control characters from the source are shown escaped; the caret moves
+    // with the wider text so that it stays under the same character.
+    const std::size_t before = std::min(error.position > 0 ? error.position - 1 : 0, error.sourceLine.size());
+    const std::size_t caretColumn = dos::printableText(std::string_view(error.sourceLine).substr(0, before)).size() +
+                                    (error.position > 0 ? error.position - 1 - before : 0);
     std::string report = "\nORX ERROR detected at line - " + std::to_string(error.lineCounter) + "\n";
-    report += "Message received - " + error.message + "\n";
-    report += error.sourceLine + "\n";
-    report += std::string(error.position > 0 ? error.position - 1 : 0, ' ') + "^\n";
+    report += "Message received - " + dos::printableText(error.message) + "\n";
+    report += dos::printableText(error.sourceLine) + "\n";
+    report += std::string(caretColumn, ' ') + "^\n";
     return report;
 }
 
-ObjectParser::ObjectParser(const std::vector<std::string>& lines, std::ostream& console, Echo echo,
-                           InStreamSink& inStream)
-    : m_lines(lines), m_console(console), m_echo(echo), m_inStream(inStream)
+ObjectParser::ObjectParser(SourceLines& source, std::ostream& console, Echo echo, InStreamSink& inStream)
+    : m_source(source), m_console(console), m_echo(echo), m_inStream(inStream)
 {
 }
 
@@ -184,7 +189,8 @@ void ObjectParser::runPass(Pass pass)
         {"MODULE", &ObjectParser::moduleStatement, &ObjectParser::moduleStatement},
     };
     m_pass = pass;
-    m_reader.emplace(m_lines);
+    m_source.restart();
+    m_reader.emplace(m_source);
     std::string endWord = "EOF";
     while (m_reader->nextStatementLine()) {
         std::string word = m_reader->readLineWord(WordCase::Upper);
@@ -361,7 +367,7 @@ void ObjectParser::moduleStatement()
         m_console << "\n";
     }
     if (readWord(WordCase::Upper) != "INSERT") {
-        m_console << m_reader->currentLine() << "\n";
+        m_console << dos::printableText(m_reader->currentLine()) << "\n";
         fail(kExitParseStructure, "INSERT expected, Aborting");
     }
     if (readWord(WordCase::Upper) != "INSTREAM") {

@@ -43,7 +43,8 @@ public:
 /// errors come back as the outcome of run.
 class ObjectParser {
 public:
-    ObjectParser(const std::vector<std::string>& lines, std::ostream& console, Echo echo, InStreamSink& inStream);
+    /// Each pass restarts source and reads it from its first line.
+    ObjectParser(SourceLines& source, std::ostream& console, Echo echo, InStreamSink& inStream);
 
     /// Runs the first and the second pass; nothing on success.
     std::optional<ParseError> run();
@@ -97,7 +98,7 @@ private:
     void echoSimple(const SimpleObject& object);
     void echoComplex(const ComplexObject& object);
 
-    const std::vector<std::string>& m_lines;
+    SourceLines& m_source;
     std::ostream& m_console;
     Echo m_echo;
     InStreamSink& m_inStream;

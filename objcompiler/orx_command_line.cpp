@@ -117,10 +117,12 @@ std::string orxUsageText()
            "\n";
 }
 
-OrxCommandLine parseOrxCommandLine(std::span<const std::string> parameters)
+OrxCommandLine parseOrxCommandLine(std::span<const std::string> parameters,
+                                   const std::function<void(std::string_view, std::size_t)>& onCutLine)
 {
     OrxCommandLine result;
-    const cli::CommandLineRules rules = orxRules(result.settings);
+    cli::CommandLineRules rules = orxRules(result.settings);
+    rules.onCutLine = onCutLine;
     cli::CommandLine commandLine = cli::parseCommandLine(parameters, rules);
     result.verdict = std::move(commandLine.verdict);
     if (result.verdict.kind == Verdict::Kind::Accept) {

@@ -5,7 +5,10 @@
 
 #include "cli/command_line.h"
 
+#include <cstddef>
+#include <functional>
 #include <span>
+#include <string_view>
 #include <string>
 
 namespace orvex::objc {
@@ -17,7 +20,10 @@ struct OrxCommandLine {
     OrxSettings settings;
 };
 
-OrxCommandLine parseOrxCommandLine(std::span<const std::string> parameters);
+/// Option-file lines cut at 255 characters are told to onCutLine when it is set.
+OrxCommandLine parseOrxCommandLine(
+    std::span<const std::string> parameters,
+    const std::function<void(std::string_view fileName, std::size_t lineNumber)>& onCutLine = {});
 
 /// The two banner lines that open the usage text and every run.
 std::string orxBanner();

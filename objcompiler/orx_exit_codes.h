@@ -6,6 +6,8 @@ namespace orvex::objc {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 1;
 inline constexpr int kExitInputNotOpened = 2;
+/// A run that did its work but could not write its messages to standard output.
+inline constexpr int kExitConsoleNotWritten = 3;
 inline constexpr int kExitOutputNameHasExtension = 40;
 /// Structural parse errors: a missing keyword, a repeated clause, an unknown statement.
 inline constexpr int kExitParseStructure = 100;

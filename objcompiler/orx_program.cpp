@@ -6,12 +6,13 @@
 #include "object_generator.h"
 #include "object_parser.h"
 #include "orx_command_line.h"
+#include "source_file.h"
 
 #include "cli/command_line.h"
-#include "platform/dos/text_file.h"
+#include "platform/dos/console_text.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstdint>
 #include <string_view>
 
 namespace orvex::objc {
@@ -27,7 +28,7 @@ int runObjectGenerator(const SymbolTable& symbols, const OrxSettings& settings, 
         problem = generator.generateComplex();
     }
     if (problem) {
-        console << ObjectGenerator::kName << " Error : " << *problem << "\n";
+        console << ObjectGenerator::kName << " Error : " << dos::printableText(*problem) << "\n";
         return kExitGenerator;
     }
     return kExitOk;
@@ -45,10 +46,19 @@ constexpr GeneratorRule kGenerators[] = {
     {kOutputSourcePascal, &runNoGenerator},
 };
 
-int compile(const OrxSettings& settings, std::ostream& console)
+/// One line on the warnings stream for each cut line, in the order they are read.
+void warnCutLine(std::ostream& warnings, std::string_view fileName, std::int64_t lineNumber)
 {
-    const dos::TextLines source = dos::readTextLines(settings.inputName, std::numeric_limits<std::size_t>::max());
-    if (source.result != dos::kIoOk) {
+    warnings << "Warning - line " << lineNumber << " of " << fileName << " is longer than " << kMaxSourceLineLength
+             << " characters; the rest of it is not read\n";
+}
+
+int compile(const OrxSettings& settings, std::ostream& console, std::ostream& warnings)
+{
+    SourceFile source(settings.inputName, [&](std::int64_t lineNumber) {
+        warnCutLine(warnings, settings.inputName, lineNumber);
+    });
+    if (source.openResult() != dos::kIoOk) {
         // No line has been read yet: line 0, an empty source line, the caret at its start.
         ParseError error;
         error.exitCode = kExitInputNotOpened;
@@ -57,8 +67,18 @@ int compile(const OrxSettings& settings, std::ostream& console)
         return kExitInputNotOpened;
     }
     InStreamFile inStream(settings.temporaryFileName);
-    ObjectParser parser(source.lines, console, settings.echo, inStream);
-    if (std::optional<ParseError> error = parser.run()) {
+    ObjectParser parser(source, console, settings.echo, inStream);
+    std::optional<ParseError> error = parser.run();
+    if (source.readResult() != dos::kIoOk) {
+        // The passes saw the failed read as the end of the input: what they
+        // made of the part before it is not the source and is not written.
+        ParseError readError;
+        readError.exitCode = kExitInputNotOpened;
+        readError.message = settings.inputName + " Could not be read, Aborting";
+        console << formatErrorReport(readError);
+        return kExitInputNotOpened;
+    }
+    if (error) {
         console << formatErrorReport(*error);
         return error->exitCode;
     }
@@ -80,16 +100,19 @@ int compile(const OrxSettings& settings, std::ostream& console)
 
 }  // namespace
 
-int runOrx(std::span<const std::string> parameters, std::ostream& console)
+int runOrx(std::span<const std::string> parameters, std::ostream& console, std::ostream& warnings)
 {
-    const OrxCommandLine commandLine = parseOrxCommandLine(parameters);
+    const OrxCommandLine commandLine =
+        parseOrxCommandLine(parameters, [&](std::string_view fileName, std::size_t lineNumber) {
+            warnCutLine(warnings, fileName, static_cast<std::int64_t>(lineNumber));
+        });
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept) {
         console << cli::outputFor(commandLine.verdict, orxUsageText());
         return commandLine.verdict.exitCode;
     }
     console << "\n"
             << orxBanner() << "       Processing Object definition file " << commandLine.settings.inputName << "\n\n";
-    return compile(commandLine.settings, console);
+    return compile(commandLine.settings, console, warnings);
 }
 
 }  // namespace orvex::objc

@@ -8,7 +8,8 @@
 namespace orvex::objc {
 
 /// Compiles the source the parameters name into object files in the current
-/// directory, writing every message to console. Returns the exit code.
-int runOrx(std::span<const std::string> parameters, std::ostream& console);
+/// directory, writing every message to console and the warnings about lines
+/// cut at 255 characters to warnings. Returns the exit code.
+int runOrx(std::span<const std::string> parameters, std::ostream& console, std::ostream& warnings);
 
 }  // namespace orvex::objc

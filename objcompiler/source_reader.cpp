@@ -40,10 +40,10 @@ bool SourceReader::nextStatementLine() { return nextRawLine(); }
 
 bool SourceReader::nextRawLine()
 {
-    if (m_nextLine >= m_lines.size()) {
+    if (!m_source.next(m_fetched)) {
         return false;
     }
-    m_current = m_lines[m_nextLine++];
+    m_current.swap(m_fetched);
     ++m_lineCounter;
     m_position = 1;
     return true;
@@ -68,11 +68,10 @@ std::string SourceReader::scanWord()
 
 bool SourceReader::fetchContinuationLine()
 {
-    while (m_nextLine < m_lines.size()) {
-        const std::string& line = m_lines[m_nextLine++];
+    while (m_source.next(m_fetched)) {
         ++m_lineCounter;
-        if (!isSkippedWhileContinuing(line)) {
-            m_current = line;
+        if (!isSkippedWhileContinuing(m_fetched)) {
+            m_current.swap(m_fetched);
             m_position = 1;
             return true;
         }

@@ -17,12 +17,40 @@ struct SourceWord {
     bool inputEnded = false;
 };
 
+/// The lines of a source as the passes read them: each pass starts again at
+/// the first line, so a two-pass compile holds one line at a time, not the source.
+class SourceLines {
+public:
+    virtual ~SourceLines() = default;
+    /// Starts again at the first line.
+    virtual void restart() = 0;
+    /// The next line into line; false at the end of the input.
+    virtual bool next(std::string& line) = 0;
+};
+
+/// Source lines held in memory, for sources that are small by nature.
+class SourceLineList : public SourceLines {
+public:
+    explicit SourceLineList(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
+    void restart() override { m_next = 0; }
+    bool next(std::string& line) override
+    {
+        if (m_next >= m_lines.size()) return false;
+        line = m_lines[m_next++];
+        return true;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+    std::size_t m_next = 0;
+};
+
 /// The reading state of one pass over the source: the line counter, the
 /// current source line and the 1-based reading position in it.
 class SourceReader {
 public:
-    /// The lines stay owned by the caller and outlive the reader.
-    explicit SourceReader(const std::vector<std::string>& lines) : m_lines(lines) {}
+    /// Reads lines from where source stands; it stays owned by the caller and outlives the reader.
+    explicit SourceReader(SourceLines& source) : m_source(source) {}
 
     /// Reads the next source line as a new statement line: the counter grows
     /// and reading starts at position 1. False at the end of the input.
@@ -49,8 +77,9 @@ private:
     /// Makes the next non-empty, non-comment line current; false at the end.
     bool fetchContinuationLine();
 
-    const std::vector<std::string>& m_lines;
-    std::size_t m_nextLine = 0;
+    SourceLines& m_source;
+    /// A line fetched while a "+" sought its continuation, before it is judged.
+    std::string m_fetched;
     std::int64_t m_lineCounter = 0;
     std::string m_current;
     std::size_t m_position = 1;

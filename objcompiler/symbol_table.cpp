@@ -1,8 +1,6 @@
 // The symbol table of the object language.
 #include "symbol_table.h"
 
-#include <algorithm>
-
 namespace orvex::objc {
 
 SimpleObject& SymbolTable::addSimple(std::string name)
@@ -21,8 +19,10 @@ ComplexObject& SymbolTable::addComplex(std::string name)
 
 const SimpleObject* SymbolTable::findSimple(std::string_view name) const
 {
-    auto found = std::ranges::find(simplesNewestFirst(), name, &SimpleObject::name);
-    return found == simplesNewestFirst().end() ? nullptr : &*found;
+    for (const SimpleObject& object : simplesNewestFirst()) {
+        if (object.name == name) return &object;
+    }
+    return nullptr;
 }
 
 }  // namespace orvex::objc

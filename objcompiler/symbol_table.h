@@ -6,12 +6,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvex::objc {
+
+/// A vector walked from its last element to its first, for range-for.
+template <typename T> class NewestFirst {
+public:
+    explicit NewestFirst(const std::vector<T>& items) : m_items(items) {}
+    auto begin() const { return m_items.rbegin(); }
+    auto end() const { return m_items.rend(); }
+
+private:
+    const std::vector<T>& m_items;
+};
 
 /// Object and child names keep this many characters; the rest is dropped.
 inline constexpr std::size_t kMaxNameLength = 8;
@@ -36,8 +46,8 @@ struct SimpleObject {
     std::vector<SourceLine> lines;
     bool generate = true;
 
-    auto pointsNewestFirst() const { return std::views::reverse(points); }
-    auto linesNewestFirst() const { return std::views::reverse(lines); }
+    NewestFirst<SourcePoint> pointsNewestFirst() const { return NewestFirst(points); }
+    NewestFirst<SourceLine> linesNewestFirst() const { return NewestFirst(lines); }
 };
 
 struct ChildRef {
@@ -51,7 +61,7 @@ struct ComplexObject {
     std::vector<ChildRef> children;
     bool generate = true;
 
-    auto childrenNewestFirst() const { return std::views::reverse(children); }
+    NewestFirst<ChildRef> childrenNewestFirst() const { return NewestFirst(children); }
 };
 
 /// Objects in the order of definition. Everything that walks them (echo,
@@ -65,8 +75,8 @@ public:
     /// The newest simple object of that name, NOGEN or not; nullptr if none.
     const SimpleObject* findSimple(std::string_view name) const;
 
-    auto simplesNewestFirst() const { return std::views::reverse(m_simples); }
-    auto complexesNewestFirst() const { return std::views::reverse(m_complexes); }
+    NewestFirst<SimpleObject> simplesNewestFirst() const { return NewestFirst(m_simples); }
+    NewestFirst<ComplexObject> complexesNewestFirst() const { return NewestFirst(m_complexes); }
     std::size_t simpleCount() const { return m_simples.size(); }
     std::size_t complexCount() const { return m_complexes.size(); }
 

@@ -160,7 +160,7 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
     // script error, a script that cannot be read to its end or a failed write
     // leaves the older file as it was.
     dos::ReplacingFile output;
-    if (isSameFile(script.get(), settings.outputName) || output.create(settings.outputName) != dos::kIoOk)
+    if (isSameFile(script.get(), settings.outputName) || !output.open(settings.outputName).ok())
         return cannotWrite(settings.outputName);
     run.console = "\n" + std::string(kBanner) + "\n" +
                   (settings.flavour == Flavour::Windows ? "Generating source for Windows (TPW) environment\n"
@@ -183,7 +183,7 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
         run.exitCode = kOrkExitInputOpenError;
         return run;
     }
-    if (output.commit() != dos::kIoOk) {
+    if (!output.commit().ok()) {
         run.console += "Problems Writing Output File .. \n";
         run.exitCode = kOrkExitCannotWrite;
         return run;

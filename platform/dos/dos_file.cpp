@@ -2,8 +2,10 @@
 #include "dos_file.h"
 
 #include "dos_path.h"
+#include "open_file.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace orvex::dos {
 
@@ -24,17 +26,17 @@ IoResult DosFile::openRead(const std::string& name)
     m_result = kIoOk;
     const ResolvedPath resolved = resolveExisting(name);
     if (resolved.result != kIoOk) return fail(resolved.result);
-    errno = 0;
-    m_file = std::fopen(resolved.path.c_str(), "rb");
+    m_file = openFile(resolved.path.c_str(), "rb");
     if (!m_file) return fail(ioResultFromErrno(errno, IoDirection::Read));
-    // fopen succeeds on a directory; reading it is what a DOS program could not do.
-    if (std::fgetc(m_file) == EOF && std::ferror(m_file)) {
-        const int error = errno;
+    // fopen succeeds on a directory; reading it is what a DOS program could
+    // not do. Asked of the file's kind, not by reading: a pipe gives back no
+    // byte that was read from it.
+    struct stat status {};
+    if (fstat(fileno(m_file), &status) == 0 && S_ISDIR(status.st_mode)) {
         std::fclose(m_file);
         m_file = nullptr;
-        return fail(ioResultFromErrno(error, IoDirection::Read));
+        return fail(ioResultFromErrno(EISDIR, IoDirection::Read));
     }
-    std::rewind(m_file);
     return kIoOk;
 }
 
@@ -55,8 +57,7 @@ IoResult DosFile::create(const std::string& name, FolderNames& names)
 IoResult DosFile::createAt(const ResolvedPath& resolved)
 {
     if (resolved.result != kIoOk) return fail(resolved.result);
-    errno = 0;
-    m_file = std::fopen(resolved.path.c_str(), "wb");
+    m_file = openFile(resolved.path.c_str(), "wb");
     if (!m_file) return fail(ioResultFromErrno(errno, IoDirection::Write));
     return kIoOk;
 }

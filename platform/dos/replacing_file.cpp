@@ -1,155 +1,146 @@
-// Files replaced through a temporary file and a rename.
+// Replacing a file through a temporary file beside it and a rename.
 #include "replacing_file.h"
 
-#include "dos_path.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
-#include <fcntl.h>
-#include <random>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace orvex::dos {
 namespace {
 
-// A hidden name beside the target; it starts with the target's name, cut so
-// that the whole stays within the longest name a folder holds.
-std::string temporaryName(const std::string& target, std::mt19937& random)
+ReplaceResult failed(ReplaceStep step, IoResult result) { return {step, result}; }
+
+std::string folderOf(const std::string& path)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    const std::size_t slash = target.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::string name = target.substr(0, nameStart) + "." + target.substr(nameStart, 200) + ".";
-    for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-    return name;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string baseOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
-ReplacingFile::~ReplacingFile() { abandon(); }
+ReplacingFile::~ReplacingFile() { discard(); }
 
-IoResult ReplacingFile::fail(IoResult code)
+void ReplacingFile::discard()
 {
-    if (m_result == kIoOk) m_result = code;
-    return code;
-}
-
-IoResult ReplacingFile::create(const std::string& name)
-{
-    abandon();
-    m_result = kIoOk;
-    const ResolvedPath resolved = resolveForCreate(name);
-    if (resolved.result != kIoOk) return fail(resolved.result);
-    std::string target = resolved.path;
-    struct stat status {};
-    struct stat linkStatus {};
-    errno = 0;
-    if (::stat(target.c_str(), &status) != 0) {
-        if (errno != ENOENT) return fail(ioResultFromErrno(errno, IoDirection::Write));
-        // A link to nothing yet: writing through it creates the file it names.
-        if (::lstat(target.c_str(), &linkStatus) == 0) return openDirectly(target);
-        return openTemporary(target, -1);
-    }
-    if (S_ISDIR(status.st_mode)) return fail(ioResultFromErrno(EISDIR, IoDirection::Write));
-    if (!S_ISREG(status.st_mode)) return openDirectly(target);
-    if (::lstat(target.c_str(), &linkStatus) == 0 && S_ISLNK(linkStatus.st_mode)) {
-        char real[PATH_MAX];
-        errno = 0;
-        if (!::realpath(target.c_str(), real)) return fail(ioResultFromErrno(errno, IoDirection::Write));
-        target = real;
-    }
-    return openTemporary(target, static_cast<int>(status.st_mode & 07777));
-}
-
-IoResult ReplacingFile::openDirectly(const std::string& target)
-{
-    errno = 0;
-    m_file = std::fopen(target.c_str(), "wb");
-    if (!m_file) return fail(ioResultFromErrno(errno, IoDirection::Write));
-    m_target = target;
-    return kIoOk;
-}
-
-IoResult ReplacingFile::openTemporary(const std::string& target, int existingMode)
-{
-    std::mt19937 random(std::random_device{}());
-    int descriptor = -1;
-    std::string temporary;
-    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary = temporaryName(target, random);
-        errno = 0;
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST) break;
-    }
-    if (descriptor < 0) return fail(ioResultFromErrno(errno, IoDirection::Write));
-    m_temporary = temporary;
-    m_target = target;
-    if (existingMode >= 0) ::fchmod(descriptor, static_cast<mode_t>(existingMode));
-    m_file = ::fdopen(descriptor, "wb");
-    if (!m_file) {
-        const int error = errno;
-        ::close(descriptor);
-        abandon();
-        return fail(ioResultFromErrno(error, IoDirection::Write));
-    }
-    return kIoOk;
-}
-
-IoResult ReplacingFile::write(std::span<const std::byte> bytes)
-{
-    if (m_result != kIoOk) return m_result;
-    if (!m_file) return fail(kIoWriteFault);
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
-        return fail(ioResultFromErrno(errno, IoDirection::Write));
-    return kIoOk;
-}
-
-IoResult ReplacingFile::closeFile()
-{
-    if (!m_file) return m_result;
-    errno = 0;
-    // Buffered data reaches the disk only here, so a full disk often shows up now.
-    const bool flushed = std::fflush(m_file) == 0;
-    const int flushError = errno;
-    errno = 0;
-    const bool closed = std::fclose(m_file) == 0;
-    const int closeError = errno;
-    m_file = nullptr;
-    if (!flushed) fail(ioResultFromErrno(flushError, IoDirection::Write));
-    if (!closed) fail(ioResultFromErrno(closeError, IoDirection::Write));
-    return m_result;
-}
-
-IoResult ReplacingFile::commit()
-{
-    if (!m_file) return m_result == kIoOk ? fail(kIoWriteFault) : m_result;
-    closeFile();
-    if (m_result == kIoOk && !m_temporary.empty()) {
-        errno = 0;
-        if (std::rename(m_temporary.c_str(), m_target.c_str()) == 0)
-            m_temporary.clear();
-        else
-            fail(ioResultFromErrno(errno, IoDirection::Write));
-    }
-    const IoResult result = m_result;
-    abandon();
-    m_result = result;
-    return result;
-}
-
-void ReplacingFile::abandon()
-{
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    if (m_descriptor >= 0) ::close(m_descriptor);
+    m_descriptor = -1;
     if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
     m_temporary.clear();
-    m_target.clear();
+}
+
+ReplaceResult ReplacingFile::open(const std::string& name) { return openResolved(resolveForCreate(name)); }
+
+ReplaceResult ReplacingFile::open(const std::string& name, FolderNames& names)
+{
+    return openResolved(names.resolveForCreate(name));
+}
+
+ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
+{
+    discard();
+    m_writeResult = kIoOk;
+    if (resolved.result != kIoOk) return failed(ReplaceStep::Open, resolved.result);
+    m_target = resolved.path;
+    // A link is written through, as opening it would: the file it names is replaced.
+    struct stat status {};
+    if (::lstat(m_target.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        char real[PATH_MAX];
+        if (::realpath(m_target.c_str(), real) != nullptr) m_target = real;
+    }
+    const bool exists = ::stat(m_target.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) return failed(ReplaceStep::Open, kIoAccessDenied);
+    if (exists && ::access(m_target.c_str(), W_OK) != 0)
+        return failed(ReplaceStep::Open, ioResultFromErrno(errno, IoDirection::Write));
+    // A device or a pipe holds nothing to keep, and renaming over it would
+    // replace the node itself: write to it directly.
+    if (exists && !S_ISREG(status.st_mode)) {
+        m_descriptor = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_descriptor < 0) return failed(ReplaceStep::Open, ioResultFromErrno(errno, IoDirection::Write));
+        return {};
+    }
+    // Hidden, and named after the target and this process, so that no DOS
+    // name lookup mistakes it for a file of the user's.
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100 && m_descriptor < 0; ++attempt) {
+        m_temporary = folderOf(m_target) + "." + baseOf(m_target) + "." + std::to_string(::getpid()) + "." +
+                      std::to_string(++serial) + ".tmp";
+        m_descriptor = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_descriptor < 0 && errno != EEXIST) break;
+    }
+    if (m_descriptor < 0) {
+        const IoResult code = ioResultFromErrno(errno, IoDirection::Write);
+        m_temporary.clear();
+        return failed(ReplaceStep::Open, code);
+    }
+    // The new version keeps the permissions of the one it replaces.
+    if (exists) ::fchmod(m_descriptor, status.st_mode & 07777);
+    return {};
+}
+
+void ReplacingFile::write(std::span<const std::byte> bytes)
+{
+    if (m_writeResult != kIoOk) return;
+    if (m_descriptor < 0) {
+        m_writeResult = kIoWriteFault;
+        return;
+    }
+    const auto* data = reinterpret_cast<const char*>(bytes.data());
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t done = ::write(m_descriptor, data, left);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            m_writeResult = ioResultFromErrno(done < 0 ? errno : ENOSPC, IoDirection::Write);
+            return;
+        }
+        data += done;
+        left -= static_cast<std::size_t>(done);
+    }
+}
+
+ReplaceResult ReplacingFile::commit()
+{
+    if (m_descriptor < 0 && m_writeResult == kIoOk) m_writeResult = kIoWriteFault;
+    if (m_writeResult == kIoOk && ::close(m_descriptor) != 0)
+        m_writeResult = ioResultFromErrno(errno, IoDirection::Write);
+    else if (m_writeResult != kIoOk && m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+    if (m_writeResult == kIoOk && !m_temporary.empty() && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        m_writeResult = ioResultFromErrno(errno, IoDirection::Write);
+    if (m_writeResult != kIoOk) {
+        discard();
+        return failed(ReplaceStep::Write, m_writeResult);
+    }
+    m_temporary.clear();
+    return {};
+}
+
+ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes)
+{
+    ReplacingFile file;
+    if (ReplaceResult opened = file.open(name); !opened.ok()) return opened;
+    file.write(bytes);
+    return file.commit();
+}
+
+ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes, FolderNames& names)
+{
+    ReplacingFile file;
+    if (ReplaceResult opened = file.open(name, names); !opened.ok()) return opened;
+    file.write(bytes);
+    return file.commit();
 }
 
 }  // namespace orvex::dos

@@ -1,23 +1,34 @@
-// A file that replaces its target whole or not at all: it is written under a
-// temporary name in the target's folder and renamed over the target only when
-// it is committed, so a failed run never leaves the old file cut short.
+// Files written whole beside their target and renamed over it when complete,
+// so that a file the user owns is never truncated before its new contents
+// are safely written.
 #pragma once
 
+#include "dos_path.h"
 #include "io_result.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <span>
 #include <string>
 
 namespace orvex::dos {
 
-/// Writes a file that takes the place of the file a name resolves to (DOS
-/// name lookup, as DosFile::create) once commit() succeeds. Until then the
-/// target stays as it was; an uncommitted file is removed when the object
-/// goes. A name that resolves to a device or a pipe is written directly,
-/// since there is nothing there to keep. A link is followed, and the file it
-/// points to is replaced, keeping the link.
+/// Which step of a replacement failed: the open (the target cannot be
+/// written or no temporary file can be made beside it) or the write (the
+/// contents, or the rename that puts them in place).
+enum class ReplaceStep { None, Open, Write };
+
+/// The outcome of a replacement: the step that failed and its I/O result code.
+struct ReplaceResult {
+    ReplaceStep failedStep = ReplaceStep::None;
+    IoResult result = kIoOk;
+    bool ok() const { return failedStep == ReplaceStep::None; }
+};
+
+/// A new version of a file, written to a temporary file in the target's
+/// folder and renamed over the target by commit(). The target is resolved
+/// DOS-style as for creating (a name differing only in case is the file
+/// replaced). Dropped without commit, the temporary file is removed and the
+/// target is as it was.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -25,34 +36,31 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile();
 
-    /// Opens the temporary file beside the target. An existing target lends
-    /// its permissions; a new one gets those the process creates files with.
-    IoResult create(const std::string& name);
-    /// Keeps the first failure, as DosFile::write.
-    IoResult write(std::span<const std::byte> bytes);
-    /// Flushes, closes and renames over the target; the first error of the
-    /// file's life, or of closing or renaming. After any error the target is
-    /// as it was and no temporary file is left.
-    IoResult commit();
-    /// Closes and removes the temporary file; the target stays as it was.
-    void abandon();
+    /// Resolves name and makes the temporary file. Fails (Open) where a
+    /// plain create would: the path is missing, the target is a folder or
+    /// may not be written.
+    ReplaceResult open(const std::string& name);
+    /// The same, resolving the name through names.
+    ReplaceResult open(const std::string& name, FolderNames& names);
 
-    bool isOpen() const { return m_file != nullptr; }
-    /// The first error seen since create, 0 if none.
-    IoResult result() const { return m_result; }
+    /// Appends bytes; the first failure is kept for commit.
+    void write(std::span<const std::byte> bytes);
+    /// Completes the temporary file and renames it over the target.
+    ReplaceResult commit();
 
 private:
-    IoResult fail(IoResult code);
-    IoResult openDirectly(const std::string& target);
-    /// existingMode: the permissions of the file replaced, -1 for a new file.
-    IoResult openTemporary(const std::string& target, int existingMode);
-    IoResult closeFile();
+    ReplaceResult openResolved(const ResolvedPath& resolved);
+    void discard();
 
-    std::FILE* m_file = nullptr;
+    int m_descriptor = -1;
     std::string m_target;
-    /// Empty when the target is written directly.
     std::string m_temporary;
-    IoResult m_result = kIoOk;
+    IoResult m_writeResult = kIoOk;
 };
+
+/// Replaces the file name with bytes through a ReplacingFile.
+ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes);
+/// The same, resolving the name through names.
+ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes, FolderNames& names);
 
 }  // namespace orvex::dos

@@ -2,6 +2,7 @@
 #include "text_file.h"
 
 #include "dos_path.h"
+#include "open_file.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ FileHandle openTextFile(const std::string& name, IoResult& result)
     const ResolvedPath resolved = resolveExisting(name);
     result = resolved.result;
     if (result != kIoOk) return nullptr;
-    FileHandle file(std::fopen(resolved.path.c_str(), "rb"));
+    FileHandle file(openFile(resolved.path.c_str(), "rb"));
     if (!file) {
         result = ioResultFromErrno(errno, IoDirection::Read);
         return nullptr;
@@ -28,35 +29,54 @@ FileHandle openTextFile(const std::string& name, IoResult& result)
     return file;
 }
 
+bool TextLineReader::next(std::string& line)
+{
+    line.clear();
+    m_cut = false;
+    bool lineOpen = false;
+    bool dropped = false;
+    int c = 0;
+    while ((c = getc_unlocked(m_file)) != EOF) {
+        if (c == '\n') {
+            lineOpen = true;
+            break;
+        }
+        lineOpen = true;
+        // One character beyond the cut is kept so that a CR right at the cut is still seen.
+        if (line.size() <= m_maxLength) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            dropped = true;
+        }
+    }
+    if (c == EOF && std::ferror(m_file)) {
+        m_result = ioResultFromErrno(errno, IoDirection::Read);
+        line.clear();
+        return false;
+    }
+    if (!lineOpen) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > m_maxLength) {
+        line.resize(m_maxLength);
+        dropped = true;
+    }
+    m_cut = dropped;
+    return true;
+}
+
 IoResult forEachTextLine(const std::string& name, std::size_t maxLength,
-                         const std::function<bool(std::string& line)>& onLine)
+                         const std::function<bool(std::string& line)>& onLine, const CutLineNotice& onCutLine)
 {
     IoResult result = kIoOk;
     const FileHandle file = openTextFile(name, result);
     if (!file) return result;
+    TextLineReader reader(file.get(), maxLength);
     std::string line;
-    bool lineOpen = false;
-    bool readOn = true;
-    const auto finishLine = [&] {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > maxLength) line.resize(maxLength);
-        readOn = onLine(line);
-        line.clear();
-        lineOpen = false;
-    };
-    int c = 0;
-    while (readOn && (c = std::getc(file.get())) != EOF) {
-        if (c == '\n') {
-            finishLine();
-            continue;
-        }
-        lineOpen = true;
-        // One character beyond the cut is kept so that a CR right at the cut is still seen.
-        if (line.size() <= maxLength) line.push_back(static_cast<char>(c));
+    for (std::size_t number = 1; reader.next(line); ++number) {
+        if (reader.lineWasCut() && onCutLine) onCutLine(number);
+        if (!onLine(line)) break;
     }
-    if (std::ferror(file.get())) return ioResultFromErrno(errno, IoDirection::Read);
-    if (readOn && lineOpen) finishLine();
-    return kIoOk;
+    return reader.result();
 }
 
 TextLines readTextLines(const std::string& name, std::size_t maxLines, std::size_t maxLength)

@@ -30,12 +30,39 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 /// the I/O result code.
 FileHandle openTextFile(const std::string& name, IoResult& result);
 
-/// Reads a text file line by line: lines end with LF or CR LF, a last line
-/// without an end counts, longer lines are cut to maxLength. Each line goes
-/// to onLine, which may take it and answers whether to read on; the rest of
-/// the file is not read. 0, or the code of the failed open or read.
+/// Reads the lines of an open file: lines end with LF or CR LF, a last line
+/// without an end counts, longer lines are cut to maxLength. Characters come
+/// one by one through the file's own buffer, so a pipe's lines arrive as they
+/// are written and a line of any length costs maxLength characters.
+class TextLineReader {
+public:
+    /// The file stays owned by the caller and outlives the reader.
+    TextLineReader(std::FILE* file, std::size_t maxLength) : m_file(file), m_maxLength(maxLength) {}
+
+    /// The next line into line; false at the end of the file or on a failed
+    /// read (result() tells which).
+    bool next(std::string& line);
+    /// Whether the line last read was longer than maxLength and was cut.
+    bool lineWasCut() const { return m_cut; }
+    /// 0, or the code of the failed read.
+    IoResult result() const { return m_result; }
+
+private:
+    std::FILE* m_file;
+    std::size_t m_maxLength;
+    bool m_cut = false;
+    IoResult m_result = kIoOk;
+};
+
+/// Called with the 1-based number of a line that was cut.
+using CutLineNotice = std::function<void(std::size_t lineNumber)>;
+
+/// Reads a text file line by line as TextLineReader does. Each line goes to
+/// onLine, which may take it and answers whether to read on; the rest of the
+/// file is not read. A cut line is told to onCutLine (when set) before it
+/// goes to onLine. 0, or the code of the failed open or read.
 IoResult forEachTextLine(const std::string& name, std::size_t maxLength,
-                         const std::function<bool(std::string& line)>& onLine);
+                         const std::function<bool(std::string& line)>& onLine, const CutLineNotice& onCutLine = {});
 
 /// The lines of a text file, or the code of the failed open or read (and no lines).
 struct TextLines {

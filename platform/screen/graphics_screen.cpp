@@ -5,6 +5,8 @@
 #include "console_keyboard.h"
 #include "program_stop.h"
 
+#include "platform/dos/open_file.h"
+
 #include <csignal>
 #include <signal.h>
 #include <thread>
@@ -35,6 +37,19 @@ void onSignal(int signalNumber)
         return;
     }
     g_pendingSignal = signalNumber;
+}
+
+// An open that waits (a pipe without a writer) is woken by the signal, and no
+// drawing or key call comes to take the note: the stop is asked for here.
+bool takeStopDuringOpen()
+{
+    const int signalNumber = g_pendingSignal;
+    if (signalNumber == 0) {
+        return false;
+    }
+    g_pendingSignal = 0;
+    stopProgram(128 + signalNumber, "");
+    return true;
 }
 
 }  // namespace
@@ -279,6 +294,7 @@ void installInterruptHandlers()
     for (int signalNumber : kStopSignals) {
         sigaction(signalNumber, &action, nullptr);
     }
+    dos::setOpenStopCheck(&takeStopDuringOpen);
 }
 
 }  // namespace orvex::screen

@@ -154,6 +154,66 @@ TEST(ObjectGenerator, RefusesObjectsTheLibraryCouldNotLoadAndWritesNoFileForThem
     }
 }
 
+// Children take the newest object of a name; its file must hold the same one.
+TEST(ObjectGenerator, NewestDefinitionOfANameDecidesItsFile)
+{
+    const struct {
+        const char* name;
+        Lines source;
+        std::vector<std::string> files;
+        int samePoints;  // of SAME.3d2, when it is written
+    } kCases[] = {
+        {"newest has two points",
+         {"SIMPLEOBJECT SAME POINT 1 0 0 0 LINE 1 1", "SIMPLEOBJECT SAME POINT 1 0 0 0 POINT 2 5 0 0 LINE 1 2",
+          "COMPLEXOBJECT C CHILD SAME"},
+         {"C.3ds", "SAME.3d2"},
+         2},
+        {"three definitions, the middle one newest of none",
+         {"SIMPLEOBJECT SAME POINT 1 0 0 0 POINT 2 5 0 0 POINT 3 1 1 1 LINE 1 2",
+          "SIMPLEOBJECT SAME POINT 1 0 0 0 LINE 1 1", "SIMPLEOBJECT SAME POINT 1 0 0 0 POINT 2 5 0 0 LINE 1 2",
+          "COMPLEXOBJECT C CHILD SAME"},
+         {"C.3ds", "SAME.3d2"},
+         2},
+        {"newest is NOGEN: no older one is written in its place",
+         {"SIMPLEOBJECT SAME POINT 1 0 0 0 LINE 1 1", "SIMPLEOBJECT SAME NOGEN POINT 1 0 0 0 POINT 2 5 0 0 LINE 1 2",
+          "COMPLEXOBJECT C CHILD SAME"},
+         {"C.3ds"},
+         0},
+        {"a shadowed definition that could not be written is not judged",
+         {"SIMPLEOBJECT SAME POINT 7 0 0 0 LINE 1 1", "SIMPLEOBJECT SAME POINT 1 0 0 0 POINT 2 5 0 0 LINE 1 2",
+          "COMPLEXOBJECT C CHILD SAME"},
+         {"C.3ds", "SAME.3d2"},
+         2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir dir;
+        const Generated generated = generate(c.source, dir);
+        ASSERT_FALSE(generated.problem.has_value()) << *generated.problem;
+        EXPECT_EQ(filesIn(dir), c.files);
+        const std::vector<unsigned char> pair = orvex::test::readBytes(dir.file("C.3ds"));
+        ASSERT_GT(pair.size(), 6u);
+        if (c.samePoints > 0) {
+            obj3d same(dir.file("SAME.3d2"), point3d{}, 15);
+            ASSERT_EQ(same.load(), dos::kIoOk);
+            EXPECT_EQ(same.pointCount(), c.samePoints);
+            // The child's block in C.3ds is the SAME file itself: it has no offset.
+            EXPECT_EQ(std::vector<unsigned char>(pair.begin() + 6, pair.end()),
+                      orvex::test::readBytes(dir.file("SAME.3d2")));
+        }
+    }
+}
+
+TEST(ObjectGenerator, NewestComplexObjectOfANameDecidesItsFile)
+{
+    orvex::test::TempDir dir;
+    const Generated generated = generate({"SIMPLEOBJECT A POINT 1 0 0 0 LINE 1 1", "COMPLEXOBJECT C CHILD A CHILD A",
+                                          "COMPLEXOBJECT C CHILD A"},
+                                         dir);
+    ASSERT_FALSE(generated.problem.has_value()) << *generated.problem;
+    EXPECT_EQ(orvex::test::readBytes(dir.file("C.3ds")).size(), 6u + (12 + 18 + 12)) << "one child, not two";
+}
+
 TEST(ObjectGenerator, FileThatCannotBeCreatedIsReportedWithTheObjectName)
 {
     const struct {

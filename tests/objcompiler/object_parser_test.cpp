@@ -201,6 +201,33 @@ TEST(ObjectParser, ReportShowsLineMessageSourceAndCaret)
                                                 "   ^\n");
 }
 
+// Bytes from the source cannot move or end the console's line: control
+// characters show as escapes, and the caret keeps its place under the text.
+TEST(ObjectParser, ReportShowsControlCharactersEscaped)
+{
+    const struct {
+        const char* name;
+        std::string line;
+        std::string shownLine;
+        std::string shownMessage;
+        std::size_t caretColumn;
+    } kCases[] = {
+        {"NUL in the word", std::string("X\0Y abc", 7), "X\\x00Y abc", "X\\x00Y is not a valid command", 3 + 3},
+        {"CR and ESC before the word", "\r\x1b[2J junk", "\\x0d\\x1b[2J junk", "\\x0d\\x1b[2J is not a valid command",
+         2 * 4 + 3},
+        {"DEL and a high byte stay apart", "A\x7f\xe9 x", "A\\x7f\xe9 x", "A\\x7f\xe9 is not a valid command", 1 + 4 + 1},
+        {"a tab stays a tab", "\tXYZ x", "\tXYZ x", "XYZ is not a valid command", 4},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const test::Parsed parsed = parse({c.line});
+        ASSERT_TRUE(parsed.error.has_value());
+        EXPECT_EQ(formatErrorReport(*parsed.error), "\nORX ERROR detected at line - 1\nMessage received - " +
+                                                        c.shownMessage + "\n" + c.shownLine + "\n" +
+                                                        std::string(c.caretColumn, ' ') + "^\n");
+    }
+}
+
 TEST(ObjectParser, MissingInsertWritesTheSourceLineBeforeTheReport)
 {
     const test::Parsed parsed = parse({"module m foo"});

@@ -1,5 +1,6 @@
 // The orx program run as users run it: golden cases, options, option files,
 // and the shipped sample sources compiled and loaded back.
+#include "large_source.h"
 #include "object_bytes.h"
 #include "orx_runner.h"
 #include "support/temp_dir.h"
@@ -7,6 +8,12 @@
 #include "orvex/rt_obj.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -247,7 +254,11 @@ TEST(Orx, HostileSourcesEndWithADefinedCode)
     const std::string cutNogen = first + std::string(255 - first.size(), ' ') + " NOGEN\n";
     const std::string enormous = "SIMPLEOBJECT " + std::string(1000000, 'B') + "\n";
     constexpr char kGarbage[] = "\x00\xff\xfe\x01 junk\x1a\n\x80\x81\n";
-    constexpr char kGarbageReport[] = "Message received - \x00\xff\xfe\x01 is not a valid command\n";
+    // Control characters are shown escaped, other bytes as they are; the caret
+    // stands behind the word in the escaped line.
+    const std::string garbageReport = "Message received - \\x00\xff\xfe\\x01 is not a valid command\n"
+                                      "\\x00\xff\xfe\\x01 junk\\x1a\n" +
+                                      std::string(4 * 2 + 2, ' ') + "^\n";
     const std::string caretBehindTheCut = "\n" + std::string(255, ' ') + "^\n";
 
     const struct {
@@ -257,8 +268,7 @@ TEST(Orx, HostileSourcesEndWithADefinedCode)
         std::string outputPart;
         std::size_t filesWritten;
     } kCases[] = {
-        {"binary garbage", std::string(kGarbage, sizeof kGarbage - 1), 100,
-         std::string(kGarbageReport, sizeof kGarbageReport - 1), 0},
+        {"binary garbage", std::string(kGarbage, sizeof kGarbage - 1), 100, garbageReport, 0},
         {"last line a + without a line end", "SIMPLEOBJECT A POINT 1 0 0 0 LINE 1 1\nPROCEDURE P +", 100,
          "ORX ERROR detected at line - 2\nMessage received - EOF reached - probably some parameter missing\n", 0},
         {"50,000 continuation lines of a lone +", chain, 0, "Code Generator Processing Start\n", 1},
@@ -277,6 +287,185 @@ TEST(Orx, HostileSourcesEndWithADefinedCode)
         EXPECT_NE(run.output.find(c.outputPart), std::string::npos) << run.output.substr(0, 2000);
         EXPECT_EQ(filesIn(work.path()).size(), c.filesWritten + 1);
     }
+}
+
+// Lines are cut at 255 characters as ever, but never without a word: one
+// warning per cut line on standard error, however often the line is read.
+TEST(Orx, CutLinesAreReportedOnceOnStandardError)
+{
+    const std::string object = "SIMPLEOBJECT A POINT 1 0 0 0 LINE 1 1";
+    const std::string exactly255 = object + std::string(255 - object.size(), ' ');
+    const std::string warningLine3 =
+        "Warning - line 3 of cut.3dd is longer than 255 characters; the rest of it is not read\n";
+    const struct {
+        const char* name;
+        std::string source;
+        std::string optionFile;  // "" for none
+        std::string errors;
+    } kCases[] = {
+        {"a line of 256 characters", "* one\n\n" + exactly255 + "X\n", "", warningLine3},
+        {"a line of 255 characters and CR LF", "* one\n\n" + exactly255 + "\r\n", "", ""},
+        {"a long last line without a line end", "* one\n\n" + exactly255 + " NOGEN", "", warningLine3},
+        {"a long comment while a + seeks its line", "SIMPLEOBJECT A +\n\n* " + std::string(300, 'c') + "\nPOINT 1 0 0 0 LINE 1 1\n",
+         "", warningLine3},
+        {"a long option-file line", object + "\n", "-EP+\n-PO" + std::string(300, 'p') + "\n",
+         "Warning - line 2 of opts is longer than 255 characters; the rest of it is not read\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir work;
+        writeText(work.path() / "cut.3dd", c.source);
+        std::vector<std::string> args{"cut"};
+        if (!c.optionFile.empty()) {
+            writeText(work.path() / "opts", c.optionFile);
+            args.push_back("@opts");
+        }
+        const auto run = test::runOrxIn(work.path(), args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.errors, c.errors);
+    }
+}
+
+/// Runs orx in directory with standard output on /dev/full; what it writes
+/// on standard error goes to errorsFile.
+int runOrxOnFullDevice(const fs::path& directory, const std::vector<std::string>& parameters,
+                       const std::string& errorsFile)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        const int full = open("/dev/full", O_WRONLY);
+        const int errors = open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (full < 0 || errors < 0) _exit(126);
+        dup2(full, STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(ORX_PROGRAM)};
+        for (const std::string& parameter : parameters) argv.push_back(const_cast<char*>(parameter.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A run whose messages were lost does not report success; one that failed
+// keeps its own code.
+TEST(Orx, StandardOutputThatCannotBeWrittenIsAFailure)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+    } kCases[] = {
+        {"a run that worked", {"square"}, 3},
+        {"a run that failed", {"absent"}, 2},
+        {"usage text", {}, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir work;
+        orvex::test::TempDir aside;
+        writeText(work.path() / "square.3dd", squareText());
+        EXPECT_EQ(runOrxOnFullDevice(work.path(), c.args, aside.file("errors")), c.exitCode);
+        EXPECT_EQ(readText(aside.file("errors")), "orx: standard output could not be written\n");
+    }
+}
+
+/// Runs orx in directory with every file it writes limited to fileSizeLimit
+/// bytes, as on a disk that fills up; its standard output is kept in output.
+int runOrxWithFileSizeLimit(const fs::path& directory, const std::vector<std::string>& parameters,
+                            rlim_t fileSizeLimit, std::string& output)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        // A write beyond the limit then fails with EFBIG instead of ending the process.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::vector<char*> argv{const_cast<char*>(ORX_PROGRAM)};
+        for (const std::string& parameter : parameters) argv.push_back(const_cast<char*>(parameter.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A failed write is not reported as a failed open, and the file it was to
+// replace (found regardless of case) keeps its old contents.
+TEST(Orx, FailedWriteOfAnObjectFileSaysSoAndKeepsTheOldFile)
+{
+    orvex::test::TempDir work;
+    writeText(work.path() / "square.3dd", squareText());
+    writeText(work.path() / "Square.3D2", "old contents");
+    std::string output;
+    EXPECT_EQ(runOrxWithFileSizeLimit(work.path(), {"square"}, 100, output), 254);
+    EXPECT_NE(output.find("\nOBJECT Error : simple object file could not be written for SQUARE\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(filesIn(work.path()), (Names{"square.3dd", "Square.3D2"})) << "no temporary file is left";
+    EXPECT_EQ(readText(work.path() / "Square.3D2"), "old contents");
+}
+
+// Files are replaced by rename: the name found regardless of case is the one
+// replaced, its permissions stay, and a link is written through.
+TEST(Orx, ObjectFilesReplaceTheirOldVersionsWhole)
+{
+    orvex::test::TempDir work;
+    writeText(work.path() / "square.3dd", squareText());
+    writeText(work.path() / "square.3D2", "old");
+    fs::permissions(work.path() / "square.3D2", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    writeText(work.path() / "target.3ds", "old");
+    fs::create_symlink("target.3ds", work.path() / "TWO.3ds");
+    ASSERT_EQ(test::runOrxIn(work.path(), {"square"}).exitCode, 0);
+    EXPECT_EQ(filesIn(work.path()), (Names{"square.3dd", "square.3D2", "target.3ds", "TWO.3ds"}));
+    EXPECT_EQ(orvex::test::readBytes(work.file("square.3D2")), test::squareFile());
+    EXPECT_EQ(fs::status(work.path() / "square.3D2").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(work.path() / "TWO.3ds"));
+    EXPECT_EQ(orvex::test::readBytes(work.file("target.3ds")), test::twoFile());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A source is read once per pass from its file, never kept: a source of
+// 200 MB compiles in the memory of a small one. The address-space limit makes
+// a reader that keeps the lines fail fast instead of filling the machine
+// (the sanitizer reserves address space beyond any such limit, so there only
+// the peak is checked).
+TEST(Orx, LargeSourceCompilesInSmallMemory)
+{
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    orvex::test::TempDir work;
+    ASSERT_TRUE(test::writeLargeSource(work.file("large.3dd"), 200 * kMegabyte));
+    const test::MeasuredRun run =
+        test::runMeasured(ORX_PROGRAM, {"large"}, work.path().string(), kAddressSanitizer ? 0 : 512 * kMegabyte);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.peakKilobytes, 100 * 1024) << "peak resident memory in KiB";
+    EXPECT_EQ(filesIn(work.path()), (Names{"large.3dd", "FIRST.3d2", "LAST.3d2"}));
+    EXPECT_EQ(fs::file_size(work.path() / "FIRST.3d2"), 12u + 18 * 2 + 12 * 1);
+    EXPECT_EQ(fs::file_size(work.path() / "LAST.3d2"), 12u + 18 * 1 + 12 * 1);
 }
 
 // The demos read the shipped pyr.3D2; it must be what orx makes of its source.

@@ -34,7 +34,8 @@ inline Parsed parse(const std::vector<std::string>& lines, Echo echo = Echo::Off
 {
     std::ostringstream console;
     RecordingInStream inStream;
-    ObjectParser parser(lines, console, echo, inStream);
+    SourceLineList source(lines);
+    ObjectParser parser(source, console, echo, inStream);
     Parsed parsed;
     parsed.error = parser.run();
     parsed.symbols = parser.symbols();

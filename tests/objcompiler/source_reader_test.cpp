@@ -22,7 +22,8 @@ std::vector<std::string> wordsOfLogicalLine(SourceReader& reader)
 TEST(SourceReader, SplitsWordsAtBlanksAndTabsOnly)
 {
     const std::vector<std::string> lines = {"point\t1  X=1,2 e-Object 1.5E+3"};
-    SourceReader reader(lines);
+    SourceLineList source(lines);
+    SourceReader reader(source);
     ASSERT_TRUE(reader.nextStatementLine());
     EXPECT_EQ(wordsOfLogicalLine(reader), (std::vector<std::string>{"POINT", "1", "X=1,2", "E-OBJECT", "1.5E+3"}));
 }
@@ -30,7 +31,8 @@ TEST(SourceReader, SplitsWordsAtBlanksAndTabsOnly)
 TEST(SourceReader, NumbersKeepTheirCase)
 {
     const std::vector<std::string> lines = {"point 1e3 name\xe9"};
-    SourceReader reader(lines);
+    SourceLineList source(lines);
+    SourceReader reader(source);
     ASSERT_TRUE(reader.nextStatementLine());
     EXPECT_EQ(reader.readLineWord(WordCase::Upper), "POINT");
     EXPECT_EQ(reader.readWord(WordCase::AsWritten).text, "1e3");
@@ -50,7 +52,8 @@ TEST(SourceReader, PlusContinuesOnTheNextLineThatIsNeitherEmptyNorComment)
         "LINE 1 1 + ignored",  // 7: words behind a "+" are not read
         "END-OBJECT",          // 8
     };
-    SourceReader reader(lines);
+    SourceLineList source(lines);
+    SourceReader reader(source);
     ASSERT_TRUE(reader.nextStatementLine());
     EXPECT_EQ(reader.readLineWord(WordCase::Upper), "SIMPLEOBJECT");
     EXPECT_EQ(wordsOfLogicalLine(reader),
@@ -63,7 +66,8 @@ TEST(SourceReader, IndentedStarLineIsReadWhileContinuing)
 {
     // Skipping looks at the first character, so this line is continued into.
     const std::vector<std::string> lines = {"PROCEDURE P +", "  * not skipped"};
-    SourceReader reader(lines);
+    SourceLineList source(lines);
+    SourceReader reader(source);
     ASSERT_TRUE(reader.nextStatementLine());
     reader.readLineWord(WordCase::Upper);
     EXPECT_EQ(wordsOfLogicalLine(reader), (std::vector<std::string>{"P", "*", "NOT", "SKIPPED"}));
@@ -72,7 +76,8 @@ TEST(SourceReader, IndentedStarLineIsReadWhileContinuing)
 TEST(SourceReader, InputEndingDuringContinuationGivesAnEmptyWordOnce)
 {
     const std::vector<std::string> lines = {"PROCEDURE +", "", "*"};
-    SourceReader reader(lines);
+    SourceLineList source(lines);
+    SourceReader reader(source);
     ASSERT_TRUE(reader.nextStatementLine());
     reader.readLineWord(WordCase::Upper);
     const SourceWord word = reader.readWord(WordCase::Upper);
@@ -84,7 +89,8 @@ TEST(SourceReader, InputEndingDuringContinuationGivesAnEmptyWordOnce)
 TEST(SourceReader, LookAheadFollowsContinuationWithoutUsingTheWord)
 {
     const std::vector<std::string> lines = {"CHILD A +", "; note", "AT 1 2 3"};
-    SourceReader reader(lines);
+    SourceLineList source(lines);
+    SourceReader reader(source);
     ASSERT_TRUE(reader.nextStatementLine());
     reader.readLineWord(WordCase::Upper);
     EXPECT_EQ(reader.readWord(WordCase::Upper).text, "A");
@@ -98,7 +104,8 @@ TEST(SourceReader, LookAheadFollowsContinuationWithoutUsingTheWord)
 TEST(SourceReader, LookAheadAtTheEndOfInputLeavesThePlusForTheNextRead)
 {
     const std::vector<std::string> lines = {"SIMPLEOBJECT A +"};
-    SourceReader reader(lines);
+    SourceLineList source(lines);
+    SourceReader reader(source);
     ASSERT_TRUE(reader.nextStatementLine());
     reader.readLineWord(WordCase::Upper);
     reader.readWord(WordCase::Upper);
@@ -110,7 +117,8 @@ TEST(SourceReader, LookAheadAtTheEndOfInputLeavesThePlusForTheNextRead)
 TEST(SourceReader, PositionStandsBehindTheWordRead)
 {
     const std::vector<std::string> lines = {"  XYZ 1.5+"};
-    SourceReader reader(lines);
+    SourceLineList source(lines);
+    SourceReader reader(source);
     ASSERT_TRUE(reader.nextStatementLine());
     EXPECT_EQ(reader.position(), 1u);
     EXPECT_EQ(reader.readLineWord(WordCase::Upper), "XYZ");

@@ -1,6 +1,7 @@
 // DOS-style files: result codes and name lookup without regard to case.
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/replacing_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,50 @@ TEST(DosFile, ErrnoValuesMapToDosNumbers)
         {EIO, IoDirection::Read, kIoReadFault},           {EIO, IoDirection::Write, kIoWriteFault},
     };
     for (const Case& c : cases) EXPECT_EQ(ioResultFromErrno(c.error, c.direction), c.expected) << c.error;
+}
+
+// The target is untouched until the new version is complete, and the open
+// step fails where creating the file would.
+TEST(ReplacingFile, TargetChangesOnlyOnCommit)
+{
+    TempDir dir;
+    writeBytes(dir.file("Keep.txt"), {'o', 'l', 'd'});
+    {
+        ReplacingFile file;
+        ASSERT_TRUE(file.open(dir.file("KEEP.TXT")).ok());
+        file.write(bytesOf("new version"));
+        EXPECT_EQ(readBytes(dir.file("Keep.txt")), (std::vector<unsigned char>{'o', 'l', 'd'}));
+    }
+    EXPECT_EQ(readBytes(dir.file("Keep.txt")), (std::vector<unsigned char>{'o', 'l', 'd'})) << "dropped, not committed";
+    ReplacingFile file;
+    ASSERT_TRUE(file.open(dir.file("KEEP.TXT")).ok());
+    file.write(bytesOf("new"));
+    EXPECT_TRUE(file.commit().ok());
+    EXPECT_EQ(readBytes(dir.file("Keep.txt")), (std::vector<unsigned char>{'n', 'e', 'w'}));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1u) << "no temporary file is left and no second case of the name made";
+}
+
+TEST(ReplacingFile, OpenFailsWhereACreateWould)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    const struct {
+        const char* name;
+        std::string path;
+        IoResult result;
+    } kCases[] = {
+        {"folder missing", dir.file("nothere/a.txt"), kIoPathNotFound},
+        {"a folder in the way", dir.file("folder"), kIoAccessDenied},
+        {"no name", "", kIoPathNotFound},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const ReplaceResult result = replaceWholeFile(c.path, bytesOf("x"));
+        EXPECT_EQ(result.failedStep, ReplaceStep::Open);
+        EXPECT_EQ(result.result, c.result);
+    }
 }
 
 }  // namespace
