@@ -115,15 +115,15 @@ std::string ObjectGenerator::pathFor(const std::string& fileName) const
 }
 
 std::optional<std::string> ObjectGenerator::writeFile(const std::string& fileName, const Real6Writer& contents,
-                                                      std::string_view kind, const std::string& objectName)
+                                                      const FailureTexts& texts, const std::string& objectName)
 {
     // A file of the same name is replaced only once the new one is complete.
     const dos::ReplaceResult written = dos::replaceWholeFile(pathFor(fileName), contents.bytes(), m_folderNames);
     if (written.failedStep == dos::ReplaceStep::Open) {
-        return std::string(kind) + " object file could not be opened for " + objectName;
+        return texts.openFailed + objectName;
     }
     if (written.failedStep == dos::ReplaceStep::Write) {
-        return std::string(kind) + " object file could not be written for " + objectName;
+        return texts.writeFailed + objectName;
     }
     return std::nullopt;
 }
@@ -145,7 +145,10 @@ std::optional<std::string> ObjectGenerator::generateSimple()
         if (auto problem = appendSimpleBlock(writer, object, point3d{})) {
             return problem;
         }
-        if (auto problem = writeFile(object.name + ".3d2", writer, "simple", object.name)) {
+        if (auto problem = writeFile(object.name + ".3d2", writer,
+                                     {"simple object file could not be opened for ",
+                                      "simple object file could not be written for "},
+                                     object.name)) {
             return problem;
         }
     }
@@ -166,7 +169,10 @@ std::optional<std::string> ObjectGenerator::generateComplex()
         if (auto problem = appendComplexFile(writer, object, m_symbols)) {
             return problem;
         }
-        if (auto problem = writeFile(object.name + ".3ds", writer, "complex", object.name)) {
+        if (auto problem = writeFile(object.name + ".3ds", writer,
+                                     {"complex object file could not be opened for ",
+                                      "complex object file could not be written for "},
+                                     object.name)) {
             return problem;
         }
     }

@@ -44,10 +44,14 @@ public:
 
 private:
     std::string pathFor(const std::string& fileName) const;
-    /// Writes one object file; the message names the step that failed
-    /// (the open or the write), the kind ("simple", "complex") and the object.
+    /// The messages, before the object's name, of a failed open and a failed write.
+    struct FailureTexts {
+        const char* openFailed;
+        const char* writeFailed;
+    };
+    /// Writes one object file; a failure names the step that failed and the object.
     std::optional<std::string> writeFile(const std::string& fileName, const Real6Writer& contents,
-                                         std::string_view kind, const std::string& objectName);
+                                         const FailureTexts& texts, const std::string& objectName);
 
     const SymbolTable& m_symbols;
     std::ostream& m_console;
