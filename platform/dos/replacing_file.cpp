@@ -70,10 +70,12 @@ ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
         return {};
     }
     // Hidden, and named after the target and this process, so that no DOS
-    // name lookup mistakes it for a file of the user's.
+    // name lookup mistakes it for a file of the user's. The target's name is
+    // shortened so that a target of the longest name still has a temporary.
     static unsigned serial = 0;
+    const std::string stem = baseOf(m_target).substr(0, 200);
     for (int attempt = 0; attempt < 100 && m_descriptor < 0; ++attempt) {
-        m_temporary = folderOf(m_target) + "." + baseOf(m_target) + "." + std::to_string(::getpid()) + "." +
+        m_temporary = folderOf(m_target) + "." + stem + "." + std::to_string(::getpid()) + "." +
                       std::to_string(++serial) + ".tmp";
         m_descriptor = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_descriptor < 0 && errno != EEXIST) break;
