@@ -47,6 +47,7 @@ FrameTools::FrameTools(OrmiFrame& frame, ToolsOptions options)
 {
     setObjectName(QStringLiteral("FrameTools"));
     QWidget& area = frame.clientArea();
+    m_clientArea = &area;
     m_statusLine = new StatusLine(&area);
     area.installEventFilter(this);
     placeStatusLine();
@@ -194,14 +195,16 @@ bool FrameTools::createToolbar(std::span<const unsigned char> state, const QRect
 
 bool FrameTools::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_frame.clientArea() && event->type() == QEvent::Resize) placeStatusLine();
+    // Not asked of the frame: the client area still has events while the
+    // frame around it is being destroyed.
+    if (watched == m_clientArea && event->type() == QEvent::Resize) placeStatusLine();
     return QObject::eventFilter(watched, event);
 }
 
 void FrameTools::placeStatusLine()
 {
-    if (!m_statusLine) return;
-    if (const std::optional<QRect> place = statusLineGeometry(m_frame.clientArea().size())) {
+    if (!m_statusLine || !m_clientArea) return;
+    if (const std::optional<QRect> place = statusLineGeometry(m_clientArea->size())) {
         m_statusLine->setGeometry(*place);
         m_statusLine->raise();
         m_statusLine->update();

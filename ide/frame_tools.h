@@ -87,6 +87,7 @@ private:
     // Held as plain widgets: the toolbar's type stays out of this header.
     QPointer<QWidget> m_toolbarWindow;
     QPointer<QWidget> m_keptToolbarWindow;
+    QPointer<QWidget> m_clientArea;
     QPointer<StatusLine> m_statusLine;
     std::map<ScriptEditor*, QPointer<ToolPalette>> m_palettes;
     InsertionRecords m_records;
