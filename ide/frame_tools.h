@@ -1,0 +1,99 @@
+// The frame's toolbar, status line, per-editor tool palettes, insertion
+// dialogs and generation commands, joined to the frame. The toolbar's own
+// types stay out of this header: the desktop code talks to the toolbar only
+// through its stored bytes.
+#pragma once
+
+#include "ide/script_editor.h"
+#include "ide/tools/insertion.h"
+#include "ide/tools/status_line.h"
+#include "ide/tools/tool_palette.h"
+#include "platform/owl/mdi_frame.h"
+#include "translator/generator_state.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace orvex::ide {
+
+class InsertionDialog;
+class OrmiFrame;
+class ToolbarWidget;
+
+/// What the tools take from the world, replaceable in tests.
+struct ToolsOptions {
+    /// The date written into generated programs; the system date when empty.
+    std::function<translator::CalendarDate()> today;
+    /// Runs an insertion dialog and answers whether it was accepted; a modal
+    /// exec() when empty.
+    std::function<bool(InsertionDialog&)> runDialog;
+};
+
+class FrameTools : public QObject, public owl::LayoutParticipant {
+    Q_OBJECT
+public:
+    /// The frame owns the tools; they live as long as it does.
+    FrameTools(OrmiFrame& frame, ToolsOptions options);
+
+    /// The tools installed on a frame, or null.
+    static FrameTools* of(OrmiFrame& frame);
+
+    ToolbarWidget* toolbar() const;
+    StatusLine* statusLine() const { return m_statusLine; }
+    /// The palette of an editor, or null before the editor was set up.
+    ToolPalette* palette(ScriptEditor& editor) const;
+    InsertionRecords& insertionRecords() { return m_records; }
+
+    /// Toolbar placement: 810 horizontal, 811 right, 812 left. Nothing
+    /// happens when the placement is already in force.
+    void placeToolbar(int placementItem);
+
+    /// The toolbar's stored form and its window rectangle in the frame's client area.
+    std::vector<unsigned char> toolbarState() const;
+    QRect toolbarGeometry() const;
+    /// Takes the toolbar out of the layout, hidden, and keeps it.
+    void setToolbarAside();
+    /// Makes the kept toolbar the frame's toolbar again.
+    void putToolbarBack();
+    void destroyKeptToolbar();
+    /// Makes a toolbar from its stored form the frame's toolbar; false when
+    /// the form is damaged, and then nothing changes.
+    bool createToolbar(std::span<const unsigned char> state, const QRect& place);
+    /// Hides the toolbar, lays out the client area, shows the toolbar.
+    void layOut();
+
+    void layoutIn(QRect& freeRect, bool place) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class RuleState { Apply, Keep };
+    void adoptToolbar(ToolbarWidget* toolbar, RuleState rule);
+    void placeStatusLine();
+    void editorEvent(ScriptEditor& editor, EditorEvent event);
+    ToolPalette* ensurePalette(ScriptEditor& editor);
+    void insertFromDialog(ScriptEditor& editor, InsertionKind kind);
+    void generate(ScriptEditor& editor, bool windows);
+
+    OrmiFrame& m_frame;
+    ToolsOptions m_options;
+    // Held as plain widgets: the toolbar's type stays out of this header.
+    QPointer<QWidget> m_toolbarWindow;
+    QPointer<QWidget> m_keptToolbarWindow;
+    QPointer<QWidget> m_clientArea;
+    QPointer<StatusLine> m_statusLine;
+    std::map<ScriptEditor*, QPointer<ToolPalette>> m_palettes;
+    InsertionRecords m_records;
+};
+
+/// Installs the tools with the given options and answers them.
+FrameTools& installTools(OrmiFrame& frame, ToolsOptions options);
+
+}  // namespace orvex::ide
