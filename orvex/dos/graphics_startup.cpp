@@ -8,6 +8,7 @@
 #include "platform/screen/program_stop.h"
 #include "platform/screen/screen_setting.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -93,7 +94,15 @@ void startGraphics()
         screen::stopProgram(kExitGraphicsError, settingError);
         return;
     }
+    const auto speed = screen::readSpeedSetting(settingError);
+    if (!speed) {
+        screen::stopProgram(kExitGraphicsError, settingError);
+        return;
+    }
     screen.setAdapter(screen::makeAdapter(*setting));
+    screen.setSpeed(*speed);
+    // The window is named after the program until the program says more.
+    screen.setTitle(program_invocation_short_name);
     const int result = screen.initGraph();
     if (result != screen::grOk) {
         std::string message = "Graphics error: " + screen::graphErrorMsg(result);

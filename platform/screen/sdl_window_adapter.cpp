@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace orvex::screen {
@@ -19,6 +20,7 @@ namespace {
 // Without a display SDL would quietly pick its offscreen driver; only real
 // displays count as graphics hardware unless the user names a driver.
 constexpr const char* kDisplayDrivers = "x11,wayland,KMSDRM";
+// The title of a window whose program did not name itself.
 constexpr const char* kWindowTitle = "Orvex";
 
 // DOS keys without a character arrive as 0 and this scan code.
@@ -156,6 +158,14 @@ public:
     bool keysReturnAtOnce() const override { return false; }
     bool paced() const override { return m_window != nullptr; }
 
+    void setTitle(const std::string& title) override
+    {
+        m_title = title;
+        if (m_window != nullptr) {
+            SDL_SetWindowTitle(m_window, windowTitle());
+        }
+    }
+
     InputState pollInput(std::deque<char>& keys, std::chrono::milliseconds wait) override
     {
         if (m_window == nullptr) {
@@ -266,7 +276,7 @@ private:
     bool createWindow(std::string& detail)
     {
         const int factor = scaleFactor();
-        m_window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * factor,
+        m_window = SDL_CreateWindow(windowTitle(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * factor,
                                     kScreenHeight * factor, SDL_WINDOW_SHOWN);
         m_indexed = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
         if (m_window == nullptr || m_indexed == nullptr) {
@@ -299,7 +309,10 @@ private:
         }
     }
 
+    const char* windowTitle() const { return m_title.empty() ? kWindowTitle : m_title.c_str(); }
+
     bool m_videoStarted = false;
+    std::string m_title;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_indexed = nullptr;
     SDL_Surface* m_converted = nullptr;
