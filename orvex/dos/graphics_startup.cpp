@@ -18,6 +18,11 @@
 namespace orvex::dos {
 namespace {
 
+// Said on standard error when a window was wanted and no display answered.
+constexpr const char* kNoDisplayHint =
+    "No display for a window: set ORVEX_SCREEN=png:FILE to draw into a picture, "
+    "or ORVEX_SCREEN=gif:FILE to record the animation\n";
+
 // The code the process is already ending with, once the exit hook runs.
 std::optional<int>& exitInProgress()
 {
@@ -105,6 +110,9 @@ void startGraphics()
     screen.setTitle(program_invocation_short_name);
     const int result = screen.initGraph();
     if (result != screen::grOk) {
+        if (setting->kind == screen::AdapterKind::Window && result == screen::grNotDetected) {
+            std::fputs(kNoDisplayHint, stderr);
+        }
         std::string message = "Graphics error: " + screen::graphErrorMsg(result);
         // Our own adapters can say more than the code does (which file, which display).
         if (result == screen::grIOerror && !screen.resultDetail().empty()) {

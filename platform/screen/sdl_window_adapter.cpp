@@ -18,8 +18,21 @@ namespace orvex::screen {
 namespace {
 
 // Without a display SDL would quietly pick its offscreen driver; only real
-// displays count as graphics hardware unless the user names a driver.
-constexpr const char* kDisplayDrivers = "x11,wayland,KMSDRM";
+// displays count as graphics hardware unless the user names a driver. A
+// display server is tried only when the environment names one: the Wayland
+// library complains on standard error when it looks for a server that is
+// not there.
+std::string displayDrivers()
+{
+    std::string drivers;
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && *value != '\0';
+    };
+    if (named("DISPLAY")) drivers += "x11,";
+    if (named("WAYLAND_DISPLAY")) drivers += "wayland,";
+    return drivers + "KMSDRM";
+}
 // The title of a window whose program did not name itself.
 constexpr const char* kWindowTitle = "Orvex";
 
@@ -250,9 +263,12 @@ private:
         // The window surface is filled by the CPU; going through a 3D
         // renderer (a software one under a virtual display) only costs time.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SDL's messages are meant for its developers; what went wrong is
+        // said once, by the program.
+        SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
         const char* chosen = std::getenv("SDL_VIDEODRIVER");
         if (chosen == nullptr || *chosen == '\0') {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, kDisplayDrivers);
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers().c_str());
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             detail = SDL_GetError();
