@@ -141,6 +141,7 @@ int runAnimator(std::span<const std::string> parameters, std::ostream& out)
     }
 
     screen::GraphicsScreen& screen = screen::processScreen();
+    screen.setTitle("orn - " + scriptName);
     if (const int result = screen.initGraph(); result != screen::grOk) {
         leaveGraphics(out);
         out << "Graphics error: " << screen::graphErrorMsg(result) << "\n";

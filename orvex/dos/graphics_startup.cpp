@@ -8,6 +8,7 @@
 #include "platform/screen/program_stop.h"
 #include "platform/screen/screen_setting.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -16,6 +17,11 @@
 
 namespace orvex::dos {
 namespace {
+
+// Said on standard error when a window was wanted and no display answered.
+constexpr const char* kNoDisplayHint =
+    "No display for a window: set ORVEX_SCREEN=png:FILE to draw into a picture, "
+    "or ORVEX_SCREEN=gif:FILE to record the animation\n";
 
 // The code the process is already ending with, once the exit hook runs.
 std::optional<int>& exitInProgress()
@@ -93,9 +99,20 @@ void startGraphics()
         screen::stopProgram(kExitGraphicsError, settingError);
         return;
     }
+    const auto speed = screen::readSpeedSetting(settingError);
+    if (!speed) {
+        screen::stopProgram(kExitGraphicsError, settingError);
+        return;
+    }
     screen.setAdapter(screen::makeAdapter(*setting));
+    screen.setSpeed(*speed);
+    // The window is named after the program until the program says more.
+    screen.setTitle(program_invocation_short_name);
     const int result = screen.initGraph();
     if (result != screen::grOk) {
+        if (setting->kind == screen::AdapterKind::Window && result == screen::grNotDetected) {
+            std::fputs(kNoDisplayHint, stderr);
+        }
         std::string message = "Graphics error: " + screen::graphErrorMsg(result);
         // Our own adapters can say more than the code does (which file, which display).
         if (result == screen::grIOerror && !screen.resultDetail().empty()) {

@@ -7,6 +7,7 @@
 
 #include "platform/dos/open_file.h"
 
+#include <algorithm>
 #include <csignal>
 #include <signal.h>
 #include <thread>
@@ -20,7 +21,9 @@ namespace {
 volatile std::sig_atomic_t g_pendingSignal = 0;
 volatile std::sig_atomic_t g_graphicsActive = 0;
 
-constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 60);
+constexpr auto kFrameInterval = std::chrono::duration<double, std::micro>(1'000'000.0 / 60);
+// What the window's title adds while the program waits for a key.
+constexpr const char* kWaitingTitle = " - press a key";
 constexpr auto kKeyPollInterval = std::chrono::milliseconds(50);
 // What readKey gives when nobody can press a key, and for a closed window.
 constexpr char kOffscreenKey = '\r';
@@ -63,6 +66,19 @@ GraphicsScreen::GraphicsScreen(std::unique_ptr<ScreenAdapter> adapter)
 
 GraphicsScreen::~GraphicsScreen() { closeGraph(); }
 
+void GraphicsScreen::setTitle(std::string title)
+{
+    m_title = std::move(title);
+    if (m_adapter) {
+        m_adapter->setTitle(m_title);
+    }
+}
+
+void GraphicsScreen::showTitle(bool waitingForKey)
+{
+    m_adapter->setTitle(waitingForKey && !m_title.empty() ? m_title + kWaitingTitle : m_title);
+}
+
 void GraphicsScreen::setAdapter(std::unique_ptr<ScreenAdapter> adapter)
 {
     closeGraph();
@@ -101,8 +117,12 @@ int GraphicsScreen::initGraph()
     m_windowClosed = false;
     m_frame.clear();
     m_colour = kHighestColour;
-    m_adapter->present(m_frame);
-    m_lastPresent = std::chrono::steady_clock::now();
+    m_adapter->setTitle(m_title);
+    m_start = m_clock->now();
+    m_lastShown = m_start;
+    m_owedFrames = 0;
+    m_adapter->presentAt(m_frame, std::chrono::microseconds(0));
+    m_lastReturn = m_clock->now();
     return m_result;
 }
 
@@ -139,19 +159,52 @@ void GraphicsScreen::paintDone()
     }
 }
 
-void GraphicsScreen::present()
+// Frames start at most 60 times a second, counted from the start of the
+// previous one so that the time a present takes is not added on top; the
+// speed setting says how many paints make one frame. A recording is not
+// slowed down: each frame carries the time the window would have shown it.
+void GraphicsScreen::present(FrameRule rule)
 {
     checkInterrupt();
     if (m_state != State::Graphics) {
         return;
     }
-    // Frames start at most 60 times a second, counted from the start of the
-    // previous one so that the time a present takes is not added on top.
-    if (m_adapter->paced()) {
-        std::this_thread::sleep_until(m_lastPresent + kFrameInterval);
+    const bool window = m_adapter->paced();
+    const bool recording = m_adapter->recordsTime();
+    const auto now = m_clock->now();
+    // When the window would show the picture if it showed it now; a
+    // recording leaves out the time it spends itself.
+    const auto drawn = recording ? m_lastShown + (now - m_lastReturn) : now;
+    auto shown = drawn;
+    if (window || recording) {
+        if (m_speed > 0) {
+            if (rule == FrameRule::Paced) {
+                m_owedFrames += 1.0 / m_speed;
+                // The slack lets four quarters make a whole frame.
+                if (m_owedFrames < 1 - 1e-9) {
+                    return;
+                }
+            }
+            const auto due = m_lastShown + std::chrono::duration_cast<PacingClock::TimePoint::duration>(
+                                               kFrameInterval * std::min(m_owedFrames, 1e6));
+            shown = std::max(drawn, due);
+        } else if (rule == FrameRule::Paced && drawn - m_lastShown < kFrameInterval) {
+            return;
+        }
+        if (window) {
+            if (rule == FrameRule::Paced) {
+                m_clock->sleepUntil(shown);
+            }
+            shown = m_clock->now();
+        }
     }
-    m_lastPresent = std::chrono::steady_clock::now();
-    m_adapter->present(m_frame);
+    m_owedFrames = 0;
+    m_lastShown = shown;
+    m_adapter->presentAt(m_frame, std::chrono::duration_cast<std::chrono::microseconds>(shown - m_start));
+    m_lastReturn = m_clock->now();
+    if (rule == FrameRule::AtOnce) {
+        return;
+    }
     pollInput(std::chrono::milliseconds(0));
     if (m_windowClosed) {
         stopProgram(kExitInterrupted, "");
@@ -220,10 +273,20 @@ bool GraphicsScreen::useConsole() const
 void GraphicsScreen::waitForKey()
 {
     checkInterrupt();
-    if (m_state == State::Graphics) {
-        m_adapter->present(m_frame);
-        m_lastPresent = std::chrono::steady_clock::now();
+    present(FrameRule::AtOnce);
+    // The title says that the window waits, for as long as it does.
+    const bool titled = m_state == State::Graphics && !m_adapter->keysReturnAtOnce() && m_keys.empty();
+    if (titled) {
+        showTitle(true);
     }
+    waitForKeyUnderTitle();
+    if (titled && m_state == State::Graphics && !m_windowClosed) {
+        showTitle(false);
+    }
+}
+
+void GraphicsScreen::waitForKeyUnderTitle()
+{
     while (m_keys.empty() && !m_windowClosed) {
         if (m_adapter && m_adapter->keysReturnAtOnce()) {
             return;
@@ -277,6 +340,17 @@ char GraphicsScreen::readKey()
             return *key;
         }
     }
+}
+
+PacingClock& steadyPacingClock()
+{
+    class SteadyClock : public PacingClock {
+    public:
+        TimePoint now() override { return std::chrono::steady_clock::now(); }
+        void sleepUntil(TimePoint time) override { std::this_thread::sleep_until(time); }
+    };
+    static SteadyClock clock;
+    return clock;
 }
 
 GraphicsScreen& processScreen()

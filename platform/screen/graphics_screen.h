@@ -10,6 +10,7 @@
 
 #include "frame_buffer.h"
 #include "graph_result.h"
+#include "pacing_clock.h"
 #include "screen_adapter.h"
 
 #include <chrono>
@@ -32,6 +33,18 @@ public:
 
     /// Replaces the adapter; graphics must be closed.
     void setAdapter(std::unique_ptr<ScreenAdapter> adapter);
+
+    /// How many paints go into each frame the window shows 60 times a
+    /// second (see parseSpeedSetting); 0 shows frames as fast as the
+    /// program paints, at most 60 a second, without waiting. Recordings
+    /// keep the times the window would have shown.
+    void setSpeed(double speed) { m_speed = speed; }
+    /// The clock that spaces out frames; it must outlive the screen.
+    void setClock(PacingClock& clock) { m_clock = &clock; }
+
+    /// What the window calls itself: the program and what it plays. While
+    /// the window waits for a key, it says so after the title.
+    void setTitle(std::string title);
 
     /// Starts graphics: the screen is cleared, the colour is the highest
     /// colour, and the result (also kept for graphResult) is 0 or a code.
@@ -97,7 +110,13 @@ public:
 private:
     enum class State { Closed, Graphics, TextMode };
 
-    void present();
+    enum class FrameRule {
+        Paced,  ///< a paint: the speed setting may fold it into a later frame, the window waits its turn
+        AtOnce,  ///< before a key wait: shown now
+    };
+    void present(FrameRule rule = FrameRule::Paced);
+    void showTitle(bool waitingForKey);
+    void waitForKeyUnderTitle();
     void pollInput(std::chrono::milliseconds wait);
     bool useConsole() const;
     bool ensureAdapter();
@@ -111,7 +130,13 @@ private:
     std::string m_detail;
     std::deque<char> m_keys;
     bool m_windowClosed = false;
-    std::chrono::steady_clock::time_point m_lastPresent{};
+    PacingClock* m_clock = &steadyPacingClock();
+    double m_speed = 1;
+    double m_owedFrames = 0;            ///< frames the paints since the last frame account for
+    PacingClock::TimePoint m_start{};       ///< when graphics started
+    PacingClock::TimePoint m_lastShown{};   ///< when the last frame was shown (a recording's own time)
+    PacingClock::TimePoint m_lastReturn{};  ///< when the last present returned, by the clock
+    std::string m_title;
 };
 
 /// The screen of the process: the one the DOS back-end, the exit hook and

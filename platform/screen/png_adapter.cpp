@@ -85,6 +85,8 @@ std::unique_ptr<ScreenAdapter> makeAdapter(const ScreenSetting& setting)
     switch (setting.kind) {
     case AdapterKind::PngFile:
         return std::make_unique<PngAdapter>(setting.pngPath);
+    case AdapterKind::GifFile:
+        return makeGifAdapter(setting.gifPath);
     case AdapterKind::NoAdapter:
         return std::make_unique<NoAdapter>();
     case AdapterKind::Window:

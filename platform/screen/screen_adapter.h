@@ -28,6 +28,9 @@ public:
     virtual int open(std::string& detail) = 0;
     /// Shows the frame buffer now. Adapters that show nothing do nothing.
     virtual void present(const FrameBuffer& frame) = 0;
+    /// Shows the frame as the window would at time (since graphics started,
+    /// by the pacing clock). Only recordings need the time.
+    virtual void presentAt(const FrameBuffer& frame, std::chrono::microseconds /*time*/) { present(frame); }
     /// Text mode: the window goes away; the frame buffer is kept.
     virtual void leaveGraphics() = 0;
     /// Graphics end; the PNG adapter writes the picture. 0 or a graph result
@@ -38,12 +41,20 @@ public:
     virtual bool keysReturnAtOnce() const = 0;
     /// True when presents must be spaced out for a human to see them.
     virtual bool paced() const = 0;
+    /// True when presents are kept with their times (a recording): they are
+    /// not spaced out, but come with the time a window would have shown them.
+    virtual bool recordsTime() const { return false; }
+    /// What a window calls itself; adapters without a title ignore it.
+    virtual void setTitle(const std::string& /*title*/) {}
     /// Appends the keys pressed since the last call, waiting up to wait for one.
     virtual InputState pollInput(std::deque<char>& keys, std::chrono::milliseconds wait) = 0;
 };
 
 /// The adapter a setting names. NoAdapter gives one whose open reports -2.
 std::unique_ptr<ScreenAdapter> makeAdapter(const ScreenSetting& setting);
+
+/// The adapter that records every present into an animated GIF at path.
+std::unique_ptr<ScreenAdapter> makeGifAdapter(const std::string& path);
 
 /// Writes the frame as an 8-bit indexed PNG whose palette index is the
 /// colour number; false and a reason in error when the file cannot be written.

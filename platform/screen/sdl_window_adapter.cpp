@@ -11,14 +11,29 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace orvex::screen {
 namespace {
 
 // Without a display SDL would quietly pick its offscreen driver; only real
-// displays count as graphics hardware unless the user names a driver.
-constexpr const char* kDisplayDrivers = "x11,wayland,KMSDRM";
+// displays count as graphics hardware unless the user names a driver. A
+// display server is tried only when the environment names one: the Wayland
+// library complains on standard error when it looks for a server that is
+// not there.
+std::string displayDrivers()
+{
+    std::string drivers;
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && *value != '\0';
+    };
+    if (named("DISPLAY")) drivers += "x11,";
+    if (named("WAYLAND_DISPLAY")) drivers += "wayland,";
+    return drivers + "KMSDRM";
+}
+// The title of a window whose program did not name itself.
 constexpr const char* kWindowTitle = "Orvex";
 
 // DOS keys without a character arrive as 0 and this scan code.
@@ -156,6 +171,14 @@ public:
     bool keysReturnAtOnce() const override { return false; }
     bool paced() const override { return m_window != nullptr; }
 
+    void setTitle(const std::string& title) override
+    {
+        m_title = title;
+        if (m_window != nullptr) {
+            SDL_SetWindowTitle(m_window, windowTitle());
+        }
+    }
+
     InputState pollInput(std::deque<char>& keys, std::chrono::milliseconds wait) override
     {
         if (m_window == nullptr) {
@@ -240,9 +263,12 @@ private:
         // The window surface is filled by the CPU; going through a 3D
         // renderer (a software one under a virtual display) only costs time.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SDL's messages are meant for its developers; what went wrong is
+        // said once, by the program.
+        SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
         const char* chosen = std::getenv("SDL_VIDEODRIVER");
         if (chosen == nullptr || *chosen == '\0') {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, kDisplayDrivers);
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers().c_str());
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             detail = SDL_GetError();
@@ -266,7 +292,7 @@ private:
     bool createWindow(std::string& detail)
     {
         const int factor = scaleFactor();
-        m_window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * factor,
+        m_window = SDL_CreateWindow(windowTitle(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * factor,
                                     kScreenHeight * factor, SDL_WINDOW_SHOWN);
         m_indexed = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
         if (m_window == nullptr || m_indexed == nullptr) {
@@ -299,7 +325,10 @@ private:
         }
     }
 
+    const char* windowTitle() const { return m_title.empty() ? kWindowTitle : m_title.c_str(); }
+
     bool m_videoStarted = false;
+    std::string m_title;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_indexed = nullptr;
     SDL_Surface* m_converted = nullptr;

@@ -105,7 +105,7 @@ std::string demoWindow(const std::string& display)
         dup2(quiet, STDERR_FILENO);
         close(output[0]);
         setenv("DISPLAY", display.c_str(), 1);
-        execlp("xdotool", "xdotool", "search", "--sync", "--name", "^Orvex$", static_cast<char*>(nullptr));
+        execlp("xdotool", "xdotool", "search", "--sync", "--name", "^orvdemo$", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(output[1]);

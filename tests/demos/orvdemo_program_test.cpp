@@ -73,7 +73,7 @@ TEST_F(OrvdemoProgram, GraphicsThatCannotStart)
         {"no adapter", "none", "Graphics error: Graphics hardware not detected\n"},
         {"unknown adapter", "vga",
          "ORVEX_SCREEN=vga is not understood; leave it unset for a window, or set it to "
-         "png:FILE or none\n"},
+         "png:FILE, gif:FILE or none\n"},
         {"unwritable picture", "png:no/such/dir/x.png",
          "Graphics error: Graphics I/O error\ncannot create no/such/dir/x.png: No such file or directory\n"},
     };

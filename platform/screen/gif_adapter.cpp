@@ -1,0 +1,333 @@
+// The recording adapter: every present becomes a frame of an animated GIF,
+// written through giflib into a temporary file next to the target and
+// renamed over it when graphics close.
+//
+// A frame holds only the rectangle that changed since the frame before it
+// (the decoder keeps the rest), in the screen's 16 colours. Viewers slow
+// frames shorter than 2 hundredths down to 10, so a present that comes
+// sooner replaces the picture waiting to be written instead of adding a
+// frame. A frame is written only once the next different picture is known,
+// because its delay comes before its pixels in the file.
+#include "graph_result.h"
+#include "palette.h"
+#include "screen_adapter.h"
+
+#include <gif_lib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace orvex::screen {
+namespace {
+
+constexpr int kShortestDelay = 2;        // hundredths of a second
+constexpr int kLongestDelay = 65535;     // what the delay field holds
+constexpr int kFinalDelay = 200;         // the last picture stays 2 seconds
+constexpr int kColourResolution = 8;     // bits per primary of the palette
+constexpr int kPaletteSize = 16;
+
+struct Rectangle {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The smallest rectangle holding every pixel in which the two pictures differ;
+// width 0 when they are equal.
+Rectangle changedRectangle(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                           int height)
+{
+    const auto row = [&](const std::vector<std::uint8_t>& picture, int y) {
+        return picture.data() + static_cast<std::ptrdiff_t>(y) * width;
+    };
+    int top = 0;
+    while (top < height && std::memcmp(row(before, top), row(after, top), static_cast<std::size_t>(width)) == 0) {
+        ++top;
+    }
+    if (top == height) {
+        return {};
+    }
+    int bottom = height - 1;
+    while (std::memcmp(row(before, bottom), row(after, bottom), static_cast<std::size_t>(width)) == 0) {
+        --bottom;
+    }
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const std::uint8_t* a = row(before, y);
+        const std::uint8_t* b = row(after, y);
+        int x = 0;
+        while (x < left && a[x] == b[x]) ++x;
+        left = std::min(left, x);
+        x = width - 1;
+        while (x > right && a[x] == b[x]) --x;
+        right = std::max(right, x);
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Hundredths of a second since graphics started, rounded, so that rounding
+// errors do not add up over a long recording.
+int hundredths(std::chrono::microseconds time) { return static_cast<int>((time.count() + 5'000) / 10'000); }
+
+class GifAdapter : public ScreenAdapter {
+public:
+    explicit GifAdapter(std::string path) : m_path(std::move(path)) {}
+    ~GifAdapter() override { abandon(); }
+
+    // The file is created at the start so that a name that cannot be
+    // written stops the program before it draws, not silently at its end.
+    // Coming back from text mode carries on with the same recording.
+    int open(std::string& detail) override
+    {
+        if (m_gif != nullptr) {
+            return grOk;
+        }
+        m_temporaryPath = m_path + ".partial-" + std::to_string(::getpid());
+        m_file = std::fopen(m_temporaryPath.c_str(), "wbx");
+        if (m_file == nullptr) {
+            detail = "cannot create " + m_path + ": " + std::strerror(errno);
+            return grIOerror;
+        }
+        int error = 0;
+        m_gif = EGifOpen(this, onWrite, &error);
+        if (m_gif == nullptr || !writeHeader()) {
+            detail = "cannot write " + m_path + ": " + failureText(error);
+            abandon();
+            return grIOerror;
+        }
+        return grOk;
+    }
+
+    void present(const FrameBuffer& frame) override { presentAt(frame, m_lastTime); }
+
+    void presentAt(const FrameBuffer& frame, std::chrono::microseconds time) override
+    {
+        m_lastTime = time;
+        if (m_gif == nullptr || m_failed) {
+            return;
+        }
+        const std::vector<std::uint8_t>& picture = frame.pixels();
+        if (!m_pending) {
+            m_pending = picture;
+            m_pendingStart = hundredths(time);
+            return;
+        }
+        if (picture == *m_pending) {
+            return;
+        }
+        if (hundredths(time) - m_pendingStart < kShortestDelay) {
+            *m_pending = picture;
+            return;
+        }
+        settle(m_pendingStart);
+        *m_pending = picture;
+        m_pendingStart = hundredths(time);
+    }
+
+    void leaveGraphics() override {}
+
+    int close(const FrameBuffer& frame, std::string& detail) override
+    {
+        if (m_gif == nullptr) {
+            return grOk;
+        }
+        // The picture at the end may hold paints no present showed.
+        if (m_pending) {
+            *m_pending = frame.pixels();
+        } else {
+            m_pending = frame.pixels();
+            m_pendingStart = hundredths(m_lastTime);
+        }
+        settle(m_pendingStart);
+        if (m_held) {
+            writeFrame(m_held->picture, kFinalDelay);
+        }
+        int error = 0;
+        const bool closed = EGifCloseFile(m_gif, &error) == GIF_OK;
+        m_gif = nullptr;
+        const bool flushed = std::fclose(m_file) == 0;
+        m_file = nullptr;
+        if (!m_failed && (!closed || !flushed)) {
+            m_failed = true;
+            m_writeError = closed ? errno : m_writeError;
+        }
+        if (!m_failed && std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0) {
+            m_failed = true;
+            m_writeError = errno;
+        }
+        const bool failed = m_failed;
+        const int writeError = m_writeError;
+        reset();
+        if (failed) {
+            std::remove(m_temporaryPath.c_str());
+            detail = "cannot write " + m_path + ": " + (writeError != 0 ? std::strerror(writeError) : failureText(error));
+            return grIOerror;
+        }
+        return grOk;
+    }
+
+    bool keysReturnAtOnce() const override { return true; }
+    bool paced() const override { return false; }
+    bool recordsTime() const override { return true; }
+    InputState pollInput(std::deque<char>&, std::chrono::milliseconds) override { return InputState::Running; }
+
+private:
+    struct HeldFrame {
+        std::vector<std::uint8_t> picture;
+        int start = 0;  // hundredths
+    };
+
+    static int onWrite(GifFileType* gif, const GifByteType* data, int length)
+    {
+        auto* self = static_cast<GifAdapter*>(gif->UserData);
+        const auto size = static_cast<std::size_t>(length);
+        if (std::fwrite(data, 1, size, self->m_file) != size) {
+            if (self->m_writeError == 0) self->m_writeError = errno;
+            return 0;
+        }
+        return length;
+    }
+
+    std::string failureText(int error) const
+    {
+        if (m_writeError != 0) return std::strerror(m_writeError);
+        const char* text = GifErrorString(error != 0 ? error : (m_gif != nullptr ? m_gif->Error : 0));
+        return text != nullptr ? text : "write failed";
+    }
+
+    // Screen size, the palette, and the loop-forever block viewers look for
+    // right after the palette.
+    bool writeHeader()
+    {
+        GifColorType colours[kPaletteSize];
+        for (int i = 0; i < kPaletteSize; ++i) {
+            const PaletteEntry& entry = kScreenPalette[static_cast<std::size_t>(i)];
+            colours[i] = {entry.red, entry.green, entry.blue};
+        }
+        ColorMapObject* palette = GifMakeMapObject(kPaletteSize, colours);
+        if (palette == nullptr) {
+            return false;
+        }
+        EGifSetGifVersion(m_gif, true);
+        const bool described =
+            EGifPutScreenDesc(m_gif, kScreenWidth, kScreenHeight, kColourResolution, 0, palette) == GIF_OK;
+        GifFreeMapObject(palette);
+        static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+        static const GifByteType kLoopForever[] = {1, 0, 0};  // sub-block 1, loop count 0
+        return described && EGifPutExtensionLeader(m_gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+               EGifPutExtensionBlock(m_gif, sizeof kApplication, kApplication) == GIF_OK &&
+               EGifPutExtensionBlock(m_gif, sizeof kLoopForever, kLoopForever) == GIF_OK &&
+               EGifPutExtensionTrailer(m_gif) == GIF_OK;
+    }
+
+    // The pending picture, which began at start, is final. A picture equal
+    // to the held one only makes the held frame last longer; otherwise the
+    // held frame's delay is now known and it is written.
+    void settle(int start)
+    {
+        if (m_held && m_held->picture == *m_pending) {
+            return;
+        }
+        if (m_held) {
+            writeFrame(m_held->picture, start - m_held->start);
+            m_held->picture.swap(*m_pending);
+            m_held->start = start;
+        } else {
+            m_held = HeldFrame{*m_pending, start};
+        }
+    }
+
+    // Writes the rectangle in which the picture differs from what the
+    // decoder shows, to be kept for delay hundredths.
+    void writeFrame(const std::vector<std::uint8_t>& picture, int delay)
+    {
+        if (m_failed) {
+            return;
+        }
+        Rectangle changed{0, 0, kScreenWidth, kScreenHeight};
+        if (m_shownValid) {
+            changed = changedRectangle(m_shown, picture, kScreenWidth, kScreenHeight);
+            if (changed.width == 0) {
+                return;
+            }
+        }
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSE_DO_NOT;
+        control.UserInputFlag = false;
+        control.DelayTime = std::clamp(delay, kShortestDelay, kLongestDelay);
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        GifByteType extension[4];
+        const auto length = EGifGCBToExtension(&control, extension);
+        bool written = EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
+                       EGifPutImageDesc(m_gif, changed.left, changed.top, changed.width, changed.height, false,
+                                        nullptr) == GIF_OK;
+        for (int y = changed.top; written && y < changed.top + changed.height; ++y) {
+            m_line.assign(picture.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + changed.left,
+                          picture.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + changed.left +
+                              changed.width);
+            written = EGifPutLine(m_gif, m_line.data(), changed.width) == GIF_OK;
+        }
+        if (!written) {
+            m_failed = true;
+            return;
+        }
+        m_shown = picture;
+        m_shownValid = true;
+    }
+
+    void reset()
+    {
+        m_pending.reset();
+        m_held.reset();
+        m_shown.clear();
+        m_shownValid = false;
+        m_failed = false;
+        m_writeError = 0;
+        m_lastTime = {};
+    }
+
+    // Leaves no temporary file behind when the adapter goes without a close.
+    void abandon()
+    {
+        if (m_gif != nullptr) {
+            int error = 0;
+            EGifCloseFile(m_gif, &error);
+            m_gif = nullptr;
+        }
+        if (m_file != nullptr) {
+            std::fclose(m_file);
+            m_file = nullptr;
+            std::remove(m_temporaryPath.c_str());
+        }
+        reset();
+    }
+
+    std::string m_path;
+    std::string m_temporaryPath;
+    std::FILE* m_file = nullptr;
+    GifFileType* m_gif = nullptr;
+    bool m_failed = false;
+    int m_writeError = 0;  // errno of a failed write: says more than giflib's text
+    std::chrono::microseconds m_lastTime{};
+    std::optional<std::vector<std::uint8_t>> m_pending;  // the picture waiting for its delay to reach the shortest
+    int m_pendingStart = 0;
+    std::optional<HeldFrame> m_held;  // final picture whose delay is not yet known
+    std::vector<std::uint8_t> m_shown;  // what the decoder shows after the frames written so far
+    bool m_shownValid = false;
+    std::vector<GifPixelType> m_line;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenAdapter> makeGifAdapter(const std::string& path) { return std::make_unique<GifAdapter>(path); }
+
+}  // namespace orvex::screen
