@@ -1,5 +1,7 @@
 // Dialogs from resources, laid out in dialog units: a quarter of the average
-// character width across and an eighth of the character height down.
+// character width across and an eighth of the character height down, the
+// average taken over the letters of the alphabet as the original dialogs'
+// fonts were measured (a narrower average clips the texts).
 #include "resource_dialog.h"
 
 #include <QFontMetrics>
@@ -24,7 +26,9 @@ ResourceDialog::ResourceDialog(const DialogResource& resource, const std::functi
 {
     setWindowTitle(text(resource.caption));
     const QFontMetrics metrics(font());
-    const auto across = [&](int units) { return units * metrics.averageCharWidth() / 4; };
+    const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const int averageWidth = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    const auto across = [&](int units) { return units * averageWidth / 4; };
     const auto down = [&](int units) { return units * metrics.height() / 8; };
     setFixedSize(across(resource.width), down(resource.height));
     for (const DialogControl& control : resource.controls) {

@@ -310,8 +310,8 @@ TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
     } kCases[] = {
         // The error box, then the window closes and the program ends.
         {"object file missing", "E1 lnothere P", true, 0, "Alert: Error occured during object load\n"},
-        {"no picture asked for", "E1 lpyr P", false, 1,
-         "A window is not available in this build yet; set ORVEX_SCREEN=png:FILE to paint the window into a "
+        {"no picture asked for and no display", "E1 lpyr P", false, 1,
+         "There is no screen for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint the window into a "
          "picture\n"},
         {"painting an empty slot", "E1 lpyr E2 P", true, 217, "EObjectCheck: Object reference is Nil"},
     };
@@ -320,7 +320,11 @@ TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
         const WindowFolder folder;
         ASSERT_TRUE(folder.build(c.script));
         const ChildRun run =
-            c.picture ? folder.run() : folder.run({orvex::test::EnvironmentSetting{"ORVEX_SCREEN", std::nullopt}});
+            c.picture ? folder.run()
+                      : folder.run({{"ORVEX_SCREEN", std::nullopt},
+                                    {"DISPLAY", std::nullopt},
+                                    {"WAYLAND_DISPLAY", std::nullopt},
+                                    {"QT_QPA_PLATFORM", std::nullopt}});
         EXPECT_EQ(run.exitCode, c.exitCode);
         const std::string said = run.output + run.errors;
         if (c.exitCode == 217)
