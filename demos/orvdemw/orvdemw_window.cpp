@@ -8,10 +8,8 @@
 namespace orvex::demos {
 
 OrvdemwWindow::OrvdemwWindow(owl::Prompter& prompter, RandomSource& random, std::string folder)
-    : owl::ImageWindow(kOrvdemwTitle, kOrvdemwX, kOrvdemwY, kOrvdemwWidth, kOrvdemwHeight),
-      m_prompter(prompter),
-      m_scene(random),
-      m_folder(std::move(folder))
+    : owl::ImageWindow(kOrvdemwTitle, kOrvdemwX, kOrvdemwY, kOrvdemwWidth, kOrvdemwHeight), m_prompter(prompter),
+      m_scene(random), m_folder(std::move(folder))
 {
     if (const owl::MenuResource* menu = pascal::findMenu(pascal::menuHandle("ORMEN"))) setMenu(*menu);
     setWindowIcon(owl::programIcon("ORICO"));

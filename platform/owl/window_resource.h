@@ -25,7 +25,7 @@ enum class ControlKind { DefaultButton, Icon, CentredText, LeftText };
 /// Positions and sizes in dialog units.
 struct DialogControl {
     ControlKind kind;
-    int id;  ///< -1 for controls without one
+    int id;                 ///< -1 for controls without one
     std::string_view text;  ///< an icon's resource name for ControlKind::Icon
     int x, y, width, height;
 };

@@ -122,10 +122,10 @@ TEST_F(ShownWindow, MenuCommandsReachTheProgramAndExitEndsTheRun)
         ASSERT_NE(window, nullptr);
         const QList<QAction*> items = window->menuBar()->actions().at(0)->menu()->actions();
         ASSERT_EQ(items.size(), 4);
-        items[0]->trigger();  // About, not handled by this program
+        items[0]->trigger();              // About, not handled by this program
         window->centralWidget()->grab();  // paints what is due, shown or not
         paintsBeforeRedraw = m_program.paints;
-        items[1]->trigger();  // Re-draw
+        items[1]->trigger();              // Re-draw
         window->centralWidget()->grab();  // paints what is due, shown or not
         EXPECT_EQ(m_program.paints, paintsBeforeRedraw + 1);
         items[3]->trigger();  // Exit
