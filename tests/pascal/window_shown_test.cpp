@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+// The window system's font cache stays for the life of the process (the
+// library's application is never torn down): not a leak of ours. Read by the
+// leak checker of sanitized builds, unused otherwise.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 // What a window tells the test.
