@@ -1,10 +1,13 @@
-// The window back-end without a display: a window is a picture of its outer
-// size that paints as ORVEX_PAINTS and ORVEX_COMMANDS say and is written to
-// the PNG file ORVEX_SCREEN names when it closes. A back-end with real
-// windows implements the same entries in a source of its own.
+// The window entries, and the back-end without a display: a window is a
+// picture of its outer size that paints as ORVEX_PAINTS and ORVEX_COMMANDS
+// say and is written to the PNG file ORVEX_SCREEN names when it closes.
+// Without ORVEX_SCREEN the windows go to the display (window_shown.cpp).
 #include "orvex_pascal.h"
 #include "paint_context.h"
+#include "window_backend.h"
 #include "window_resources.h"
+
+#include "platform/owl/display.h"
 
 #include "platform/gdi/device_context.h"
 #include "platform/screen/program_stop.h"
@@ -36,8 +39,8 @@ constexpr int kMostPaints = 1000;
 
 }  // namespace
 
-struct OrvWindow {
-    OrvWindow(int width, int height) : image(width, height) {}
+struct OffscreenWindow : OrvWindow {
+    OffscreenWindow(int width, int height) : image(width, height) {}
 
     std::string title;
     OrvResource menu = 0;
@@ -63,9 +66,9 @@ std::unordered_set<OrvWindow*>& liveWindows()
     return windows;
 }
 
-OrvWindow* liveWindow(OrvWindow* window)
+OffscreenWindow* liveWindow(OrvWindow* window)
 {
-    return window != nullptr && liveWindows().contains(window) ? window : nullptr;
+    return window != nullptr && liveWindows().contains(window) ? static_cast<OffscreenWindow*>(window) : nullptr;
 }
 
 template <typename Body> int32_t guarded(Body body) noexcept
@@ -109,7 +112,7 @@ std::optional<int> paintsSetting(std::string& error)
 }
 
 // The commands of ORVEX_COMMANDS, each one of the window's menu.
-std::optional<std::vector<int>> commandsSetting(const OrvWindow& window, std::string& error)
+std::optional<std::vector<int>> commandsSetting(const OffscreenWindow& window, std::string& error)
 {
     const char* value = std::getenv("ORVEX_COMMANDS");
     std::vector<int> commands;
@@ -131,7 +134,7 @@ std::optional<std::vector<int>> commandsSetting(const OrvWindow& window, std::st
     return commands;
 }
 
-void paintOnce(OrvWindow& window)
+void paintOnce(OffscreenWindow& window)
 {
     window.invalid = false;
     if (window.erase) window.image.fill({255, 255, 255});
@@ -219,7 +222,7 @@ int defaultAnswer(int32_t flags)
 
 extern "C" {
 
-int32_t orv_window_create(const char* title, int32_t titleLength, int32_t /*x*/, int32_t /*y*/, int32_t width,
+int32_t orv_window_create(const char* title, int32_t titleLength, int32_t x, int32_t y, int32_t width,
                           int32_t height, OrvResource menu, OrvPaintHandler paint, OrvCommandHandler command,
                           void* context, OrvWindow** window)
 {
@@ -229,13 +232,18 @@ int32_t orv_window_create(const char* title, int32_t titleLength, int32_t /*x*/,
         std::string error;
         const std::optional<orvex::screen::ScreenSetting> setting = orvex::screen::readScreenSetting(error);
         if (!setting) return stop(error);
+        const bool wantsWindow = setting->kind == orvex::screen::AdapterKind::Window;
+        if (wantsWindow && orvex::owl::displayAvailable()) {
+            return orvex::pascal::shown::create(title, titleLength, x, y, width, height, menu, paint, command, context,
+                                                window);
+        }
         if (setting->kind != orvex::screen::AdapterKind::PngFile) {
-            return stop("A window is not available in this build yet; set ORVEX_SCREEN=png:FILE to paint the window "
+            return stop("There is no screen for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint the window "
                         "into a picture");
         }
         const int side = std::clamp<int32_t>(width, 1, kLargestSide);
         const int depth = std::clamp<int32_t>(height, 1, kLargestSide);
-        auto made = std::make_unique<OrvWindow>(side, depth);
+        auto made = std::make_unique<OffscreenWindow>(side, depth);
         if (title != nullptr && titleLength > 0) made->title.assign(title, static_cast<std::size_t>(titleLength));
         made->menu = menu;
         made->paint = paint;
@@ -253,7 +261,8 @@ int32_t orv_window_create(const char* title, int32_t titleLength, int32_t /*x*/,
 
 int32_t orv_window_run(OrvWindow* window)
 {
-    OrvWindow* live = liveWindow(window);
+    if (orvex::pascal::shown::owns(window)) return orvex::pascal::shown::run(window);
+    OffscreenWindow* live = liveWindow(window);
     if (live == nullptr) return ORV_NO_OBJECT;
     return guarded([&] {
         std::string error;
@@ -283,7 +292,8 @@ int32_t orv_window_run(OrvWindow* window)
 
 int32_t orv_window_invalidate(OrvWindow* window, int32_t erase)
 {
-    OrvWindow* live = liveWindow(window);
+    if (orvex::pascal::shown::owns(window)) return orvex::pascal::shown::invalidate(window, erase);
+    OffscreenWindow* live = liveWindow(window);
     if (live == nullptr) return ORV_NO_OBJECT;
     live->invalid = true;
     live->erase = live->erase || erase != 0;
@@ -292,7 +302,8 @@ int32_t orv_window_invalidate(OrvWindow* window, int32_t erase)
 
 int32_t orv_window_close(OrvWindow* window)
 {
-    OrvWindow* live = liveWindow(window);
+    if (orvex::pascal::shown::owns(window)) return orvex::pascal::shown::close(window);
+    OffscreenWindow* live = liveWindow(window);
     if (live == nullptr) return ORV_NO_OBJECT;
     live->closed = true;
     return ORV_OK;
@@ -300,7 +311,8 @@ int32_t orv_window_close(OrvWindow* window)
 
 int32_t orv_window_normal_size(OrvWindow* window, int32_t* width, int32_t* height)
 {
-    OrvWindow* live = liveWindow(window);
+    if (orvex::pascal::shown::owns(window)) return orvex::pascal::shown::normalSize(window, width, height);
+    OffscreenWindow* live = liveWindow(window);
     if (live == nullptr || width == nullptr || height == nullptr) return ORV_NO_OBJECT;
     *width = live->width;
     *height = live->height;
@@ -309,30 +321,36 @@ int32_t orv_window_normal_size(OrvWindow* window, int32_t* width, int32_t* heigh
 
 int32_t orv_window_destroy(OrvWindow* window)
 {
+    if (orvex::pascal::shown::owns(window)) return orvex::pascal::shown::destroy(window);
     if (window == nullptr) return ORV_OK;
     if (liveWindow(window) == nullptr) return ORV_NO_OBJECT;
-    if (window->running) {
+    OffscreenWindow* live = liveWindow(window);
+    if (live->running) {
         // A handler destroys the window it runs in: it goes when the run is over.
-        window->closed = true;
-        window->destroyWhenRun = true;
+        live->closed = true;
+        live->destroyWhenRun = true;
         return ORV_OK;
     }
     liveWindows().erase(window);
-    delete window;
+    delete static_cast<OffscreenWindow*>(window);
     return ORV_OK;
 }
 
-int32_t orv_message_box(OrvWindow* /*owner*/, const char* /*text*/, int32_t /*textLength*/, const char* /*caption*/,
-                        int32_t /*captionLength*/, int32_t flags, int32_t* answer)
+int32_t orv_message_box(OrvWindow* owner, const char* text, int32_t textLength, const char* caption,
+                        int32_t captionLength, int32_t flags, int32_t* answer)
 {
     if (answer == nullptr) return ORV_NO_OBJECT;
+    if (orvex::pascal::shown::active()) {
+        return orvex::pascal::shown::messageBox(owner, text, textLength, caption, captionLength, flags, answer);
+    }
     *answer = defaultAnswer(flags);
     return ORV_NOT_SHOWN;
 }
 
-int32_t orv_dialog_execute(OrvWindow* /*owner*/, const char* name, int32_t nameLength, int32_t* result)
+int32_t orv_dialog_execute(OrvWindow* owner, const char* name, int32_t nameLength, int32_t* result)
 {
     if (result == nullptr) return ORV_NO_OBJECT;
+    if (orvex::pascal::shown::active()) return orvex::pascal::shown::dialogExecute(owner, name, nameLength, result);
     *result = 0;
     const std::string_view resource =
         name != nullptr && nameLength > 0 ? std::string_view(name, static_cast<std::size_t>(nameLength)) : "";

@@ -23,7 +23,7 @@ constexpr std::array<DialogControl, 5> kAboutControls = {{
     {ControlKind::Icon, -1, "ORICO", 14, 8, 0, 0},
     {ControlKind::CentredText, 2, "Orvex wireframe 3D library V3.0, by the Orvex makers", 38, 8, 68, 25},
     {ControlKind::CentredText, 3, "The Orvex project, on the net", 9, 46, 102, 19},
-    {ControlKind::LeftText, -1, "Written by the Orvex authors", 23, 36, 75, 8},
+    {ControlKind::LeftText, -1, "By the Orvex authors", 23, 36, 75, 8},
 }};
 
 constexpr std::array<DialogResource, 1> kDialogs = {{{"ORABO", "About Orvex", 59, 60, 121, 88, kAboutControls}}};

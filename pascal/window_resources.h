@@ -3,40 +3,18 @@
 // back-end builds what it shows from these descriptions.
 #pragma once
 
+#include "platform/owl/window_resource.h"
+
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace orvex::pascal {
 
-/// One menu item; command 0 is a separator. "&" marks the access key.
-struct MenuItem {
-    int command;
-    std::string_view text;
-};
-
-struct MenuResource {
-    std::string_view name;
-    std::string_view popup;  ///< the one popup the menu bar holds
-    std::span<const MenuItem> items;
-};
-
-enum class ControlKind { DefaultButton, Icon, CentredText, LeftText };
-
-/// Positions and sizes in dialog units.
-struct DialogControl {
-    ControlKind kind;
-    int id;  ///< -1 for controls without one
-    std::string_view text;
-    int x, y, width, height;
-};
-
-struct DialogResource {
-    std::string_view name;
-    std::string_view caption;
-    int x, y, width, height;
-    std::span<const DialogControl> controls;
-};
+using owl::ControlKind;
+using owl::DialogControl;
+using owl::DialogResource;
+using owl::MenuItem;
+using owl::MenuResource;
 
 /// Handles of resources are their place in these tables plus one, so that 0
 /// stays "no resource"; the kinds have tables of their own.

@@ -299,7 +299,7 @@ private:
         }
         emit("selectObject(paintDC, oldPen);");
         emit("deleteObject(myPen);");
-        emit("colorR := " + number + ";");
+        emit("colorR := byte(trunc(" + number + "));");
         emit("colorL := rgb(colorTemplate[colorR, red],");
         emit("              colorTemplate[colorR, green],");
         emit("              colorTemplate[colorR, blue]);");

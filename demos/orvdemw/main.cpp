@@ -1,11 +1,16 @@
 // orvdemw: the Windows demo program. Offscreen it paints into a picture file;
-// its window comes with the window framework.
+// otherwise it opens its window and runs until the window closes.
 #include "demos/orvdemw/offscreen_run.h"
+#include "demos/orvdemw/orvdemw_window.h"
+#include "platform/owl/application.h"
+#include "platform/owl/display.h"
+
+#include <QTimer>
 
 #include <iostream>
 #include <variant>
 
-int main()
+int main(int argc, char** argv)
 {
     using namespace orvex::demos;
     const RunSettings settings = readRunSettings();
@@ -13,11 +18,24 @@ int main()
         std::cerr << refused->message << '\n';
         return kExitOrvdemwError;
     }
-    if (std::holds_alternative<WindowRun>(settings)) {
-        std::cerr << "orvdemw: the window is not available yet; set ORVEX_SCREEN=png:FILE to paint into a picture\n";
+    if (const auto* offscreen = std::get_if<OffscreenRun>(&settings)) {
+        const RunOutcome outcome = runOffscreen(*offscreen);
+        if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
+        return outcome.exitCode;
+    }
+    if (!orvex::owl::displayAvailable()) {
+        std::cerr << "orvdemw: there is no display for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint "
+                     "into a picture\n";
         return kExitOrvdemwError;
     }
-    const RunOutcome outcome = runOffscreen(std::get<OffscreenRun>(settings));
-    if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
-    return outcome.exitCode;
+    orvex::owl::Application application(argc, argv, "z2a2App");
+    orvex::owl::QtPrompter prompter;
+    SeededRandom random = SeededRandom::fromClock();
+    OrvdemwWindow window(prompter, random);
+    window.show();
+    bool loaded = true;
+    // Set-up runs inside the message loop, so that a window it closes ends the loop.
+    QTimer::singleShot(0, &window, [&] { loaded = window.setUp(); });
+    const int code = application.run();
+    return loaded ? code : kExitOrvdemwError;
 }

@@ -32,6 +32,9 @@ constexpr std::array<Motion, 4> kMotions = {{
 constexpr int kColourComponents = 255;  // components 0..254
 constexpr int kLargestStep = 20;
 
+// The colour numbers of Windows drawing, 0..15.
+constexpr std::int16_t kWindowsMaxColor = 15;
+
 int clampExtent(int value) { return std::clamp(value, 0, 32767); }
 
 }  // namespace
@@ -61,7 +64,11 @@ ProjectionExtents projectionExtents(const WindowFacts& facts)
     return {clampExtent(facts.attributeWidth), clampExtent(facts.attributeHeight)};
 }
 
-void DeviceContextPaint::paint(baseObject& object) { win::paint(object, m_dc); }
+void DeviceContextPaint::paint(baseObject& object, const Viewport& viewport)
+{
+    win::WinCanvas canvas(m_dc, viewport);
+    object.paint(canvas);
+}
 
 OrvdemwScene::OrvdemwScene(RandomSource& random) : m_random(random)
 {
@@ -105,11 +112,11 @@ void OrvdemwScene::paint(PaintDevice& device, const WindowFacts& facts)
         m_boxStep = static_cast<std::uint8_t>(m_random.below(kLargestStep) + 1);
         m_pyramidStep = static_cast<std::uint8_t>(m_random.below(kLargestStep) + 1);
     }
-    // FIXME: the extents are the library's process-wide setting; two windows
-    // painting in turn each set their own before projecting.
+    // The window's own viewport: oblique view, whatever another window or
+    // the process-wide setting holds.
     const ProjectionExtents extents = projectionExtents(facts);
-    projectionSettings().maxX = static_cast<std::int16_t>(extents.maxX);
-    projectionSettings().maxY = static_cast<std::int16_t>(extents.maxY);
+    const Viewport viewport{static_cast<std::int16_t>(extents.maxX), static_cast<std::int16_t>(extents.maxY), false,
+                            kWindowsMaxColor};
 
     // The white stock pen stands as the current pen until the first object
     // replaces it; deleting it is refused like any stock pen's deletion.
@@ -126,7 +133,7 @@ void OrvdemwScene::paint(PaintDevice& device, const WindowFacts& facts)
             currentPen = device.createPen(colour);
             device.selectPen(currentPen);
             obj3d& object = *m_objects[i];
-            device.paint(object);
+            device.paint(object, viewport);
             object.rotate(axis3d::z, sign * kTurnDegrees);
             object.move(motion.axis, sign * (motion.box ? m_boxStep : m_pyramidStep));
         }

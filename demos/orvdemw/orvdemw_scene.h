@@ -68,7 +68,8 @@ struct WindowFacts {
     int fullScreenClientHeight = 0;
 };
 
-/// The largest pixel coordinates the objects project onto.
+/// The largest pixel coordinates the objects project onto; the scene's own
+/// viewport, so the library's process-wide extents stay as they are.
 struct ProjectionExtents {
     int maxX = 0;
     int maxY = 0;
@@ -88,8 +89,8 @@ public:
     virtual gdi::PenHandle selectPen(gdi::PenHandle pen) = 0;
     virtual bool deletePen(gdi::PenHandle pen) = 0;
     virtual gdi::PenHandle createPen(gdi::Rgb colour) = 0;
-    /// Draws the object with the selected pen.
-    virtual void paint(baseObject& object) = 0;
+    /// Draws the object with the selected pen, projected onto viewport.
+    virtual void paint(baseObject& object, const Viewport& viewport) = 0;
 };
 
 /// A paint device over a device context, drawing through the Windows back-end.
@@ -101,7 +102,7 @@ public:
     gdi::PenHandle selectPen(gdi::PenHandle pen) override { return m_dc.selectPen(pen); }
     bool deletePen(gdi::PenHandle pen) override { return m_dc.deletePen(pen); }
     gdi::PenHandle createPen(gdi::Rgb colour) override { return m_dc.createPen(colour); }
-    void paint(baseObject& object) override;
+    void paint(baseObject& object, const Viewport& viewport) override;
 
 private:
     gdi::DeviceContext& m_dc;

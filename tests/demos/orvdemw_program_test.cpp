@@ -66,7 +66,9 @@ protected:
                               std::optional<std::string> seed = std::nullopt) const
     {
         const std::vector<EnvironmentSetting> environment = {
-            {"ORVEX_SCREEN", screen}, {"ORVEX_PAINTS", paints}, {"ORVEX_SEED", seed}};
+            {"ORVEX_SCREEN", screen}, {"ORVEX_PAINTS", paints}, {"ORVEX_SEED", seed},
+            // No display, so that a run that wants its window says so instead of opening one.
+            {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
         return runChild({kProgram}, m_dir.path().string(), environment);
     }
 
@@ -139,8 +141,9 @@ TEST_F(OrvdemwProgram, RefusesWhatItCannotDo)
         std::optional<std::string> seed;
         const char* errors;
     } kCases[] = {
-        {"no window yet", std::nullopt, std::nullopt, std::nullopt,
-         "orvdemw: the window is not available yet; set ORVEX_SCREEN=png:FILE to paint into a picture\n"},
+        {"a window without a display", std::nullopt, std::nullopt, std::nullopt,
+         "orvdemw: there is no display for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint into a "
+         "picture\n"},
         {"no picture named", "png:", std::nullopt, std::nullopt,
          "ORVEX_SCREEN=png: is not understood; set it to png:FILE, or leave it unset for a window\n"},
         {"no screen at all", "none", std::nullopt, std::nullopt,

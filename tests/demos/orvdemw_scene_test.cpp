@@ -86,11 +86,11 @@ public:
         calls.push_back("create " + name(pen));
         return pen;
     }
-    void paint(baseObject& object) override
+    void paint(baseObject& object, const Viewport& viewport) override
     {
-        m_inner.paint(object);
-        RecordingCanvas recording;
-        object.paint(recording);  // the projection is cached: the same lines again
+        m_inner.paint(object, viewport);
+        RecordingCanvas recording(viewport);
+        object.paint(recording);  // the same viewport projects the same lines again
         const gdi::PenHandle pen = m_dc.selectedPen();
         drawings.push_back({&object, pen, m_colours[pen], object.position(), object.ctm(), recording.lines()});
         calls.push_back("paint");
@@ -376,6 +376,9 @@ TEST_F(OrvdemwScenePaint, AMaximisedWindowProjectsOntoTheFullScreen)
         }
         EXPECT_NEAR((left + right) / 2.0, c.middleX, 1.0);
         EXPECT_NEAR((top + bottom) / 2.0, c.middleY, 1.0);
+        // The window projects onto its own viewport; the library's stays put.
+        EXPECT_EQ(projectionSettings().maxX, 0);
+        EXPECT_EQ(projectionSettings().maxY, 0);
     }
 }
 

@@ -14,10 +14,6 @@ struct ScriptCase {
     const char* name;
     const char* script;
     const char* ornScript = nullptr;
-    // The Windows flavour assigns the colour expression to a byte as it
-    // stands, which Pascal refuses for a real expression such as one with a
-    // variable: such a script gives no Windows program.
-    bool realColour = false;
 };
 
 inline const ScriptCase kScriptCases[] = {
@@ -32,13 +28,12 @@ inline const ScriptCase kScriptCases[] = {
     {"perspective_on_and_off", "E1 lbox O1 rY 30 #11 P O0 mX 200 #10 P"},
     {"several_slots", "E1 lpyr E2 lbox E1 mX -200 E2 mX 200 rX 20 E1 #12 P E2 #11 P E1 #3 P"},
     {"complex_object_and_its_children", "E1 Ltable rX 15 M1 Y 40 R2 Z 30 S3 Y 1.5 #13 P"},
-    {"variables_and_arithmetic", "V1=3 V2=V1*2+1 E1 lpyr mX V2*10 mY -(V1+1)*20 mZ 2^3*10 rY 10%4 #V1+4 P", nullptr,
-     true},
+    {"variables_and_arithmetic", "V1=3 V2=V1*2+1 E1 lpyr mX V2*10 mY -(V1+1)*20 mZ 2^3*10 rY 10%4 #V1+4 P"},
     {"loop_whose_extra_pass_changes_nothing", "E1 lpyr #5 >3 P <"},
     // The program runs a loop n times, orn n + 1 times.
-    {"loop_runs_once_less", "E1 lpyr >3 V1=V1+1 #V1 P rZ 20 <", "E1 lpyr >2 V1=V1+1 #V1 P rZ 20 <", true},
+    {"loop_runs_once_less", "E1 lpyr >3 V1=V1+1 #V1 P rZ 20 <", "E1 lpyr >2 V1=V1+1 #V1 P rZ 20 <"},
     {"nested_loops_each_once_less", "E1 lpyr >2 >1 V1=V1+1 #V1 P rZ 15 < mX 80 < #15 P",
-     "E1 lpyr >1 >0 V1=V1+1 #V1 P rZ 15 < mX 80 < #15 P", true},
+     "E1 lpyr >1 >0 V1=V1+1 #V1 P rZ 15 < mX 80 < #15 P"},
     {"loop_with_a_whole_colour", "E1 lpyr >3 #13 P rZ 20 <", "E1 lpyr >2 #13 P rZ 20 <"},
     // G and r truncate in the program.
     {"goto_truncates", "E1 lpyr G 100.9,-50.9,30.7 #12 P", "E1 lpyr G 100,-50,30 #12 P"},

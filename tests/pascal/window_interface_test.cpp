@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,16 +102,40 @@ TEST(WindowResources, AreFoundByNameInAnyCase)
     EXPECT_EQ(orv_load_menu(nullptr, 5), 0U);
 }
 
-TEST(OffscreenWindow, WithoutAPictureSaysNoWindowIsAvailable)
+// Hides the display for one test, so that a window cannot be shown.
+class NoDisplay {
+public:
+    NoDisplay()
+    {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    ~NoDisplay()
+    {
+        for (std::size_t i = 0; i < m_saved.size(); ++i) {
+            if (m_saved[i]) setenv(kNames[i], m_saved[i]->c_str(), 1);
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    std::vector<std::optional<std::string>> m_saved;
+};
+
+TEST(OffscreenWindow, WithoutAPictureOrADisplaySaysThereIsNoScreen)
 {
     for (const std::string screen : {"", "none"}) {
         SCOPED_TRACE(screen);
+        const NoDisplay noDisplay;
         const WindowSettings settings(screen);
         Program program;
         EXPECT_EQ(createWindow(program, 100, 100, 0), ORV_FAILED);
         EXPECT_EQ(program.window, nullptr);
         EXPECT_EQ(lastStop().code, 1);
-        EXPECT_EQ(lastStop().message, "A window is not available in this build yet; set ORVEX_SCREEN=png:FILE to "
+        EXPECT_EQ(lastStop().message, "There is no screen for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to "
                                       "paint the window into a picture");
     }
 }

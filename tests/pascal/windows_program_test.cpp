@@ -183,14 +183,6 @@ TEST_P(WindowsProgram, PaintsWhatTheInterpreterPaints)
     ORVEX_REQUIRE_TOOLS();
     const ScriptCase& c = GetParam();
     const WindowFolder folder;
-    if (c.realColour) {
-        ASSERT_EQ(folder.translate(c.script).exitCode, 0);
-        const ChildRun compiled = folder.compile();
-        EXPECT_EQ(compiled.exitCode, 3);
-        EXPECT_NE(compiled.output.find("Error: Incompatible types: got \"Real\" expected \"Byte\""), std::string::npos)
-            << compiled.output;
-        return;
-    }
     const RgbPicture program = folder.programOf(c.script);
     ASSERT_TRUE(program.valid());
     EXPECT_EQ(program.width, kWindowSide);
@@ -239,8 +231,6 @@ std::set<std::string> filesIn(const fs::path& folder)
 }
 
 // A colour operand that is not a plain number is real in the program.
-bool hasRealColour(const std::string& script) { return std::regex_search(script, std::regex(R"(#\s*[^\d\s])")); }
-
 TEST(WindowsSamples, EverySampleScriptPaintsWhatTheInterpreterPaints)
 {
     ORVEX_REQUIRE_TOOLS();
@@ -250,13 +240,6 @@ TEST(WindowsSamples, EverySampleScriptPaintsWhatTheInterpreterPaints)
         SCOPED_TRACE(entry.path().filename().string());
         const std::string script = withoutComments(orvex::test::readText(entry.path().string()));
         const WindowFolder folder;
-        if (hasRealColour(script)) {
-            ASSERT_EQ(folder.translate(script).exitCode, 0);
-            const ChildRun compiled = folder.compile();
-            EXPECT_EQ(compiled.exitCode, 3) << compiled.output;
-            EXPECT_NE(compiled.output.find("expected \"Byte\""), std::string::npos) << compiled.output;
-            continue;
-        }
         const RgbPicture program = folder.programOf(script);
         ASSERT_TRUE(program.valid());
         EXPECT_GT(program.countNotWhite(), 0);
@@ -310,8 +293,8 @@ TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
     } kCases[] = {
         // The error box, then the window closes and the program ends.
         {"object file missing", "E1 lnothere P", true, 0, "Alert: Error occured during object load\n"},
-        {"no picture asked for", "E1 lpyr P", false, 1,
-         "A window is not available in this build yet; set ORVEX_SCREEN=png:FILE to paint the window into a "
+        {"no picture asked for and no display", "E1 lpyr P", false, 1,
+         "There is no screen for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint the window into a "
          "picture\n"},
         {"painting an empty slot", "E1 lpyr E2 P", true, 217, "EObjectCheck: Object reference is Nil"},
     };
@@ -320,7 +303,11 @@ TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
         const WindowFolder folder;
         ASSERT_TRUE(folder.build(c.script));
         const ChildRun run =
-            c.picture ? folder.run() : folder.run({orvex::test::EnvironmentSetting{"ORVEX_SCREEN", std::nullopt}});
+            c.picture ? folder.run()
+                      : folder.run({{"ORVEX_SCREEN", std::nullopt},
+                                    {"DISPLAY", std::nullopt},
+                                    {"WAYLAND_DISPLAY", std::nullopt},
+                                    {"QT_QPA_PLATFORM", std::nullopt}});
         EXPECT_EQ(run.exitCode, c.exitCode);
         const std::string said = run.output + run.errors;
         if (c.exitCode == 217)

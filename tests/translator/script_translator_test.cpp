@@ -115,7 +115,7 @@ TEST(ScriptTranslator, EveryCommandInBothFlavours)
         {"#",
          {"#V2+1"},
          {"\tsetColor(byte(trunc( V2+1)));"},
-         {kStockPenOld[0], kStockPenOld[1], "\tcolorR :=  V2+1;", "\tcolorL := rgb(colorTemplate[colorR, red],",
+         {kStockPenOld[0], kStockPenOld[1], "\tcolorR := byte(trunc( V2+1));", "\tcolorL := rgb(colorTemplate[colorR, red],",
           "\t              colorTemplate[colorR, green],", "\t              colorTemplate[colorR, blue]);",
           "\tmyPen := createPen(ps_solid, 1, colorL);", "\tselectObject(paintDC, myPen);"}},
         {"V", {"V3 = 4^2"}, {"\tv3 :=  Power(4,2);"}, {}},
