@@ -16,9 +16,10 @@ using namespace orvex;
 using namespace orvex::macro;
 using orvex::fuzz::require;
 
-/// Polls allowed before the host asks the interpreter to stop; a loop nest
-/// of a script can otherwise run for hours.
-constexpr int kPollBudget = 20000;
+/// Polls allowed before the host asks the interpreter to stop. The
+/// interpreter polls once per thousand or so commands, and a nest of counted
+/// loops can otherwise run for minutes under the sanitizers.
+constexpr int kPollBudget = 64;
 
 class BoundedHost : public ScriptHost {
 public:
