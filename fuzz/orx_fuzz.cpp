@@ -21,7 +21,7 @@ bool knownExitCode(int code)
 {
     using namespace orvex::objc;
     for (int known : {kExitOk, kExitUsage, kExitInputNotOpened, kExitOutputNameHasExtension, kExitParseStructure,
-                      kExitParseValue, kExitNoGenerator, kExitGenerator}) {
+                      kExitParseValue, kExitNoGenerator, kExitGenerator, kExitConsoleNotWritten}) {
         if (code == known) return true;
     }
     return false;
@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeScratchFile("in.3dd", data, size);
     const std::vector<std::string> parameters = {"in.3dd"};
     std::ostringstream console;
-    const int exitCode = objc::runOrx(parameters, console);
+    std::ostringstream warnings;
+    const int exitCode = objc::runOrx(parameters, console, warnings);
     require(knownExitCode(exitCode), "orx ended with an exit code it does not document");
     for (const std::string& name : fuzz::scratchFileNames()) {
         if (endsWith(name, ".3d2")) {

@@ -9,6 +9,7 @@
 
 #include <sstream>
 #include <string>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -21,18 +22,24 @@ constexpr CalendarDate kDate{1993, 12, 15, 3};
 
 void checkFlavour(std::string_view script, Flavour flavour)
 {
+    // ork replaces its output only with a whole program, so a run that fails
+    // must leave no file where there was none.
+    std::remove("out.pas");
     const std::vector<std::string> parameters = {flavour == Flavour::Windows ? "/W+" : "/W-", "in.m3d", "out.pas"};
     const OrkRun run = runOrk(parameters, kDate);
     std::string written;
-    require(fuzz::readScratchFile("out.pas", written), "ork wrote no program");
+    const bool wrote = fuzz::readScratchFile("out.pas", written);
 
     GeneratorState state = makeGeneratorState(flavour, "in.m3d", "out.pas", kDate);
     ScriptTextLines lines(script);
     std::ostringstream inMemory;
     const ScriptOutcome outcome = generateProgram(state, lines, inMemory);
-    require(inMemory.str() == written, "the program in memory and the program ork wrote differ");
     require(outcome.ok() == (run.exitCode == kOrkExitOk), "ork and the generator disagree on success");
-    if (!outcome.ok()) {
+    if (outcome.ok()) {
+        require(wrote, "ork wrote no program");
+        require(inMemory.str() == written, "the program in memory and the program ork wrote differ");
+    } else {
+        require(!wrote, "ork left a program after a failed translation");
         require(run.console.find(outcome.message) != std::string::npos, "ork did not show the generator's message");
     }
 }
