@@ -7,6 +7,7 @@
 #include "orvex/dos/dos_canvas.h"
 #include "orvex/hdr3d.h"
 #include "orvex/project3.h"
+#include "platform/dos/console_text.h"
 #include "platform/dos/text_file.h"
 #include "platform/screen/graphics_screen.h"
 
@@ -26,6 +27,30 @@ void leaveGraphics(std::ostream& out)
     out.flush();
 }
 
+// Lines are cut at 255 characters, as stored scripts expect; the user is told
+// of each one cut.
+void warnCutLine(std::ostream& warnings, std::string_view fileName, std::size_t lineNumber)
+{
+    warnings << "Warning - line " << lineNumber << " of " << dos::printableText(fileName)
+             << " is longer than 255 characters; the rest of it is not read\n"
+             << std::flush;
+}
+
+// The first lines of the script, at most kMaxScriptLines; the rest is not read.
+dos::TextLines readScript(const std::string& name, std::ostream& warnings)
+{
+    dos::TextLines script;
+    script.result = dos::forEachTextLine(
+        name, kMaxStringLength,
+        [&](std::string& line) {
+            script.lines.push_back(std::move(line));
+            return script.lines.size() < kMaxScriptLines;
+        },
+        [&](std::size_t lineNumber) { warnCutLine(warnings, name, lineNumber); });
+    if (script.result != dos::kIoOk) script.lines.clear();
+    return script;
+}
+
 }  // namespace
 
 const std::string& usageText()
@@ -43,21 +68,26 @@ const std::string& usageText()
     return text;
 }
 
-cli::CommandLine parseArguments(std::span<const std::string> parameters)
+cli::CommandLine parseArguments(std::span<const std::string> parameters,
+                                const std::function<void(std::string_view, std::size_t)>& onCutLine)
 {
     cli::CommandLineRules rules;
     rules.options = {{'H', [](std::string_view) { return cli::Verdict::usage(); }}};
     rules.unknownOption = [](char, std::string_view) { return cli::Verdict::usage(kParameterError); };
     rules.maxFileNames = 1;
+    rules.onCutLine = onCutLine;
     return cli::parseCommandLine(parameters, rules);
 }
 
 std::string errorReport(const macro::ScriptError& error)
 {
     // A missing comma is the scanner's own error and is reported without a line.
-    if (error.kind == macro::ScriptErrorKind::ExpectedCharacter) return error.message + "\n";
-    return "\nOrn error detected in line " + std::to_string(error.lineNumber) + "\n Message Received - " +
-           error.message + "\n";
+    // Messages quote the script (the name of an object to load): its control
+    // characters are shown, not sent to the console.
+    const std::string message = dos::printableText(error.message);
+    if (error.kind == macro::ScriptErrorKind::ExpectedCharacter) return message + "\n";
+    return "\nOrn error detected in line " + std::to_string(error.lineNumber) + "\n Message Received - " + message +
+           "\n";
 }
 
 DosHost::DosHost(std::vector<std::string> lines, screen::GraphicsScreen& screen)
@@ -122,9 +152,12 @@ bool DosHost::stopRequested()
     return m_stop.has_value();
 }
 
-int runAnimator(std::span<const std::string> parameters, std::ostream& out)
+int runAnimator(std::span<const std::string> parameters, std::ostream& out, std::ostream& warnings)
 {
-    const cli::CommandLine commandLine = parseArguments(parameters);
+    const cli::CommandLine commandLine =
+        parseArguments(parameters, [&](std::string_view fileName, std::size_t lineNumber) {
+            warnCutLine(warnings, fileName, lineNumber);
+        });
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept) {
         leaveGraphics(out);
         out << cli::outputFor(commandLine.verdict, usageText());
@@ -133,10 +166,10 @@ int runAnimator(std::span<const std::string> parameters, std::ostream& out)
 
     std::string scriptName = commandLine.fileNames.front();
     defaultExtension(scriptName, "m3d");
-    dos::TextLines script = dos::readTextLines(scriptName, kMaxScriptLines, kMaxStringLength);
+    dos::TextLines script = readScript(scriptName, warnings);
     if (script.result != dos::kIoOk) {
         leaveGraphics(out);
-        out << "Orn error - Input file " << scriptName << " open error : " << script.result << "\n";
+        out << "Orn error - Input file " << dos::printableText(scriptName) << " open error : " << script.result << "\n";
         return kExitInputOpen;
     }
 

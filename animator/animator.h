@@ -6,10 +6,12 @@
 #include "macro/script_host.h"
 #include "platform/screen/program_stop.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::screen {
@@ -25,8 +27,11 @@ inline constexpr std::size_t kMaxScriptLines = 100;
 const std::string& usageText();
 
 /// orn's command line: H shows the usage text, any other letter is a
-/// parameter error, one script name.
-cli::CommandLine parseArguments(std::span<const std::string> parameters);
+/// parameter error, one script name. Option-file lines cut at 255 characters
+/// are told to onCutLine when it is set.
+cli::CommandLine
+parseArguments(std::span<const std::string> parameters,
+               const std::function<void(std::string_view fileName, std::size_t lineNumber)>& onCutLine = {});
 
 /// The report of a script error as the console shows it.
 std::string errorReport(const macro::ScriptError& error);
@@ -76,7 +81,9 @@ private:
 
 /// Everything orn does once graphics have started: the command line, the
 /// script file, the run, the key wait, and the messages written to out after
-/// graphics mode has been left. Returns the exit code.
-int runAnimator(std::span<const std::string> parameters, std::ostream& out);
+/// graphics mode has been left. A warning for each line of the script or an
+/// option file cut at 255 characters goes to warnings as the line is read.
+/// Returns the exit code.
+int runAnimator(std::span<const std::string> parameters, std::ostream& out, std::ostream& warnings);
 
 }  // namespace orvex::animator

@@ -7,5 +7,5 @@
 int main(int argc, char** argv)
 {
     orvex::dos::startGraphics();
-    return orvex::animator::runAnimator(orvex::cli::parametersOf(argc, argv), std::cout);
+    return orvex::animator::runAnimator(orvex::cli::parametersOf(argc, argv), std::cout, std::cerr);
 }

@@ -15,6 +15,7 @@ constexpr auto kMaxLineLength = static_cast<std::size_t>(macro::kMaxLineLength);
 
 bool DosTextLines::nextLine(std::string& line)
 {
+    m_cut = false;
     if (m_ended) return false;
     line.clear();
     int c = takeCharacter();
@@ -28,7 +29,10 @@ bool DosTextLines::nextLine(std::string& line)
             m_ended = true;
             return true;
         }
-        if (line.size() < kMaxLineLength) line += static_cast<char>(c);
+        if (line.size() < kMaxLineLength)
+            line += static_cast<char>(c);
+        else
+            m_cut = true;
     }
     if (c == kNoCharacter)
         m_ended = true;

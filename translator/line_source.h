@@ -31,6 +31,8 @@ public:
 class DosTextLines : public LineSource {
 public:
     bool nextLine(std::string& line) final;
+    /// Whether the line last handed out was longer than 255 characters and was cut.
+    bool lineWasCut() const { return m_cut; }
 
 protected:
     static constexpr int kNoCharacter = -1;
@@ -41,6 +43,7 @@ protected:
 
 private:
     bool m_ended = false;
+    bool m_cut = false;
 };
 
 /// The lines of a script's text in memory.

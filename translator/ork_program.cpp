@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "ork_exit_codes.h"
 #include "orvex/hdr3d.h"
+#include "platform/dos/console_text.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/replacing_file.h"
 #include "platform/dos/text_file.h"
@@ -97,10 +98,43 @@ std::string withExtension(const std::string& name, std::string_view extension)
 
 std::string inputErrorMessage(const std::string& name, dos::IoResult result)
 {
-    return "Ork error - Input file " + name + " open error : " + std::to_string(result) + "\n";
+    return "Ork error - Input file " + dos::printableText(name) + " open error : " + std::to_string(result) + "\n";
 }
 
-cli::CommandLineRules orkRules(OrkSettings& settings)
+// Lines of scripts and option files are cut at 255 characters, as stored
+// scripts expect; the user is told of each one cut.
+void warnCutLine(std::string& warnings, std::string_view fileName, std::size_t lineNumber)
+{
+    warnings += "Warning - line " + std::to_string(lineNumber) + " of " + dos::printableText(fileName) +
+                " is longer than 255 characters; the rest of it is not read\n";
+}
+
+// The script's lines, each cut one told to the warnings as it is read.
+class WarnedScriptLines final : public LineSource {
+public:
+    WarnedScriptLines(std::FILE* script, const std::string& fileName, std::string& warnings)
+        : m_lines(script), m_fileName(fileName), m_warnings(warnings)
+    {
+    }
+
+    bool nextLine(std::string& line) override
+    {
+        if (!m_lines.nextLine(line)) return false;
+        ++m_lineNumber;
+        if (m_lines.lineWasCut()) warnCutLine(m_warnings, m_fileName, m_lineNumber);
+        return true;
+    }
+
+    int readError() const { return m_lines.readError(); }
+
+private:
+    ScriptFileLines m_lines;
+    const std::string& m_fileName;
+    std::string& m_warnings;
+    std::size_t m_lineNumber = 0;
+};
+
+cli::CommandLineRules orkRules(OrkSettings& settings, std::string& warnings)
 {
     cli::CommandLineRules rules;
     rules.maxFileNames = 2;
@@ -114,6 +148,9 @@ cli::CommandLineRules orkRules(OrkSettings& settings)
                                      return cli::Verdict::usage();
                                  return cli::Verdict::accept();
                              }});
+    rules.onCutLine = [&warnings](std::string_view fileName, std::size_t lineNumber) {
+        warnCutLine(warnings, fileName, lineNumber);
+    };
     return rules;
 }
 
@@ -132,16 +169,17 @@ int exitCodeFor(ScriptStatus status)
 
 OrkRun cannotWrite(const std::string& outputName)
 {
-    return {"Ork error - Can not write " + outputName + "\n", kOrkExitCannotWrite};
+    return {"Ork error - Can not write " + dos::printableText(outputName) + "\n", kOrkExitCannotWrite, {}};
 }
 
-OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
+OrkRun translateFiles(OrkSettings settings, const CalendarDate& date, std::string& warnings)
 {
     OrkRun run;
     if (!fitsWithExtension(settings.inputName, "m3d")) {
         return {inputErrorMessage(withExtension(settings.inputName, "m3d"),
                                   dos::ioResultFromErrno(ENAMETOOLONG, dos::IoDirection::Read)),
-                kOrkExitInputOpenError};
+                kOrkExitInputOpenError,
+                {}};
     }
     defaultExtension(settings.inputName, "m3d");
     dos::IoResult opened = dos::kIoOk;
@@ -167,13 +205,13 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
                                                         : "Generating source for DOS (TP) environment\n");
 
     GeneratorState state = makeGeneratorState(settings.flavour, settings.inputName, settings.outputName, date);
-    ScriptFileLines lines(script.get());
+    WarnedScriptLines lines(script.get(), settings.inputName, warnings);
     OutputStreamBuffer buffer(output);
     std::ostream program(&buffer);
     const ScriptOutcome outcome = generateProgram(state, lines, program);
     program.flush();
     if (!outcome.ok()) {
-        run.console += outcome.message + "\n";
+        run.console += dos::printableText(outcome.message) + "\n";
         run.exitCode = exitCodeFor(outcome.status);
         return run;
     }
@@ -188,7 +226,7 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date)
         run.exitCode = kOrkExitCannotWrite;
         return run;
     }
-    run.console += "\nGeneration Complete - Output File is : " + settings.outputName + "\n";
+    run.console += "\nGeneration Complete - Output File is : " + dos::printableText(settings.outputName) + "\n";
     run.exitCode = kOrkExitOk;
     return run;
 }
@@ -214,16 +252,20 @@ std::string orkUsageText()
 OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date)
 {
     OrkSettings settings;
-    const cli::CommandLine commandLine = cli::parseCommandLine(parameters, orkRules(settings));
+    std::string warnings;
+    const cli::CommandLine commandLine = cli::parseCommandLine(parameters, orkRules(settings, warnings));
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept)
-        return {cli::outputFor(commandLine.verdict, orkUsageText()), commandLine.verdict.exitCode};
+        return {cli::outputFor(commandLine.verdict, orkUsageText()), commandLine.verdict.exitCode, warnings};
     settings.inputName = commandLine.fileNames[0];
     settings.outputName = commandLine.fileNames.size() > 1 ? commandLine.fileNames[1] : std::string(kDefaultOutputName);
-    return translateFiles(std::move(settings), date);
+    OrkRun run = translateFiles(std::move(settings), date, warnings);
+    run.warnings = std::move(warnings);
+    return run;
 }
 
 int printRun(const OrkRun& run, std::ostream& console, std::ostream& errors)
 {
+    errors << run.warnings << std::flush;
     console << run.console << std::flush;
     if (console) return run.exitCode;
     errors << "Ork error - Can not write standard output\n" << std::flush;

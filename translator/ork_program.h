@@ -18,10 +18,13 @@ struct OrkSettings {
     std::string outputName;
 };
 
-/// The end of a run: the console text, lines ended with "\n", and the exit code.
+/// The end of a run: the console text, lines ended with "\n", the exit code,
+/// and warnings for standard error (lines cut at 255 characters), which leave
+/// the console text as it would be without them.
 struct OrkRun {
     std::string console;
     int exitCode = 0;
+    std::string warnings;
 };
 
 /// The usage text, ten lines.
@@ -31,7 +34,7 @@ std::string orkUsageText();
 /// say: reads the script, writes the program and reports what happened.
 OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date);
 
-/// Prints the run's console text and says what to end with: the run's exit
+/// Prints the run's warnings on errors and its console text on console, and says what to end with: the run's exit
 /// code, or, when the console cannot be written and the run succeeded,
 /// kOrkExitCannotWrite with a line on errors, since nobody has seen the report.
 int printRun(const OrkRun& run, std::ostream& console, std::ostream& errors);

@@ -238,6 +238,71 @@ TEST(OrnHostileInput, ScriptThatIsADirectory)
     EXPECT_EQ(result.exitCode, 8);
 }
 
+// Text from the input reaches the console with its control characters shown
+// as escapes, and each line cut at 255 characters is warned of on standard
+// error; what standard output shows and the exit codes stay as they were.
+TEST(OrnInputText, EscapedInMessagesAndCutLinesWarnedOf)
+{
+    const std::string cutWarning = " is longer than 255 characters; the rest of it is not read\n";
+    const struct {
+        const char* name;
+        std::string script;   // the bytes of demo.m3d
+        std::string options;  // the bytes of opts
+        std::vector<std::string> arguments;
+        std::string output;
+        std::string errors;
+        int exitCode;
+    } kCases[] = {
+        {"ESC in a loaded name",
+         "E1 lx\x1b[2Jy\n",
+         "",
+         {"demo"},
+         "\nOrn error detected in line 1\n Message Received - Can not load x\\x1b[2Jy.3d2\n",
+         "",
+         100},
+        {"NUL in a loaded name",
+         std::string("E1\nLx\0y\n", 8),
+         "",
+         {"demo"},
+         "\nOrn error detected in line 2\n Message Received - Can not load x\\x00y.3ds\n",
+         "",
+         100},
+        {"ESC in the script's name",
+         "",
+         "",
+         {"de\x1bmo"},
+         "Orn error - Input file de\\x1bmo.m3d open error : 2\n",
+         "",
+         8},
+        {"a 300-character script line",
+         "E1 lline\nP" + std::string(299, ' ') + "\nW\n",
+         "",
+         {"demo"},
+         "",
+         "Warning - line 2 of demo.m3d" + cutWarning,
+         0},
+        {"a 300-character option-file line",
+         "E1 lline\nP\n",
+         "\n/H" + std::string(298, 'x') + "\n",
+         {"@opts", "demo"},
+         usageText(),
+         "Warning - line 2 of opts" + cutWarning,
+         1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir dir;
+        writeObjects(dir);
+        std::ofstream(dir.file("demo.m3d"), std::ios::binary) << c.script;
+        std::ofstream(dir.file("opts"), std::ios::binary) << c.options;
+        const auto result = orvex::test::runProgram(ORVEX_ORN_PROGRAM, c.arguments, dir.path().string(),
+                                                    "png:" + dir.file("final.png"));
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+    }
+}
+
 // Waits (up to ten seconds) until the process catches the signal, so that a
 // slow start under load does not meet the signal's default action.
 void waitUntilCatching(pid_t process, int signalNumber)

@@ -94,6 +94,17 @@ TEST(ScriptTextLines, LongLinesAreCutAndTheirRestSkipped)
     EXPECT_EQ(linesOfFile(hugeLine + "\nE1"), (std::vector<std::string>{std::string(255, 'p'), "E1"}));
 }
 
+// Only a line that lost characters counts as cut, and the mark is the last line's alone.
+TEST(ScriptTextLines, TellWhichLinesWereCut)
+{
+    const std::string text = std::string(255, 'a') + "\r\n" + std::string(256, 'b') + "\r\nE1\r\n" +
+                             std::string(300, 'c') + "\x1a" + std::string(300, 'd');
+    ScriptTextLines source(text);
+    std::vector<bool> cut;
+    for (std::string line; source.nextLine(line);) cut.push_back(source.lineWasCut());
+    EXPECT_EQ(cut, (std::vector<bool>{false, true, false, true}));
+}
+
 TEST(ScriptFileLines, ReadFailureEndsTheLinesAndIsKept)
 {
     test::TempDir dir;

@@ -241,6 +241,83 @@ TEST_F(OrkProgram, FileErrors)
     EXPECT_EQ(readText("demo.m3d"), kScript) << "the script is never written over";
 }
 
+// Names and commands taken from the input reach the console with their
+// control characters shown as escapes; the rest of the message is as ever.
+TEST_F(OrkProgram, ControlCharactersInMessagesAreEscaped)
+{
+    writeText("esc.m3d", "E1 lbox\r\n\x1b[2J\r\n");
+    writeText("nul.m3d", std::string("p\r\n\0\r\n", 5));
+    const struct {
+        const char* name;
+        Params params;
+        std::string lastLine;
+        int exitCode;
+    } kCases[] = {
+        {"ESC as a command", {"esc"}, "unrecognized command \\x1b .. Aborting", kOrkExitUnrecognizedCommand},
+        {"NUL as a command", {"nul"}, "unrecognized command \\x00 .. Aborting", kOrkExitUnrecognizedCommand},
+        {"ESC in the script's name",
+         {"wa\x1blk"},
+         "Ork error - Input file wa\\x1blk.m3d open error : 2",
+         kOrkExitInputOpenError},
+        {"control characters in the output's name",
+         {"demo", "no\x01"
+                  "dir/o\x7fut"},
+         "Ork error - Can not write no\\x01dir/o\\x7fut.pas",
+         kOrkExitCannotWrite},
+        {"a tab and high bytes stay",
+         {"demo", "t\tab\xe9"},
+         "Generation Complete - Output File is : t\tab\xe9.pas",
+         kOrkExitOk},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const OrkRun result = run(c.params);
+        const std::vector<std::string> console = consoleLines(result.console);
+        ASSERT_FALSE(console.empty());
+        EXPECT_EQ(console.back(), c.lastLine);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.warnings, "");
+    }
+}
+
+// A line cut at 255 characters reads as the same line already cut would:
+// console and program unchanged, and one warning on errors for each.
+TEST_F(OrkProgram, CutLinesAreWarnedOf)
+{
+    const std::string longScriptLine = "p" + std::string(299, ' ');
+    const std::string longOption = "/W+" + std::string(297, ' ');
+    const auto writeFiles = [&](std::size_t length) {
+        writeText("long.m3d", "E1 lbox\r\n" + longScriptLine.substr(0, length) + "\r\np\r\n");
+        writeText("opts", "\r\n" + longOption.substr(0, length) + "\r\n");
+    };
+    const std::string scriptWarning =
+        "Warning - line 2 of long.m3d is longer than 255 characters; the rest of it is not read\n";
+    const std::string optionWarning =
+        "Warning - line 2 of opts is longer than 255 characters; the rest of it is not read\n";
+    const struct {
+        const char* name;
+        Params params;
+        std::string warnings;
+    } kCases[] = {
+        {"script line", {"long"}, scriptWarning},
+        {"option-file line", {"demo", "@opts"}, optionWarning},
+        {"both, in the order read", {"@opts", "long"}, optionWarning + scriptWarning},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        writeFiles(255);
+        const OrkRun cut = run(c.params);
+        const std::string program = readText("OrPas.pas");
+        EXPECT_EQ(cut.warnings, "");
+        writeFiles(std::string::npos);
+        const OrkRun result = run(c.params);
+        EXPECT_EQ(result.warnings, c.warnings);
+        EXPECT_EQ(result.console, cut.console);
+        EXPECT_EQ(readText("OrPas.pas"), program);
+        EXPECT_EQ(result.exitCode, kOrkExitOk);
+    }
+}
+
 TEST_F(OrkProgram, WriteFailureIsNoSuccess)
 {
     std::error_code error;
@@ -416,14 +493,23 @@ TEST(OrkConsole, UnwritableConsoleIsNoSuccess)
         FullStreamBuffer full;
         std::ostream console(&full);
         std::ostringstream errors;
-        EXPECT_EQ(printRun({"report\n", c.runExitCode}, console, errors), c.exitCode);
+        EXPECT_EQ(printRun({"report\n", c.runExitCode, {}}, console, errors), c.exitCode);
         EXPECT_EQ(errors.str(), "Ork error - Can not write standard output\n");
     }
     std::ostringstream console;
     std::ostringstream errors;
-    EXPECT_EQ(printRun({"report\n", kOrkExitOk}, console, errors), kOrkExitOk);
+    EXPECT_EQ(printRun({"report\n", kOrkExitOk, {}}, console, errors), kOrkExitOk);
     EXPECT_EQ(console.str(), "report\n");
     EXPECT_EQ(errors.str(), "");
+}
+
+TEST(OrkConsole, WarningsGoToErrorsOnly)
+{
+    std::ostringstream console;
+    std::ostringstream errors;
+    EXPECT_EQ(printRun({"report\n", kOrkExitOk, "Warning - cut\n"}, console, errors), kOrkExitOk);
+    EXPECT_EQ(console.str(), "report\n");
+    EXPECT_EQ(errors.str(), "Warning - cut\n");
 }
 
 // The real program, for what only a process shows: its exit code and output.
