@@ -2,6 +2,7 @@
 // back-end and the graphics screen. Every entry catches everything: an
 // exception must never unwind into Pascal frames.
 #include "orvex_pascal.h"
+#include "c_boundary.h"
 #include "paint_context.h"
 
 #include "orvex/ctm3d.h"
@@ -53,16 +54,7 @@ int32_t handOut(std::unique_ptr<OrvObject> handle, OrvObject** object)
 
 using orvex::axis3d;
 
-template <typename Body> int32_t guarded(Body body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return ORV_NO_MEMORY;
-    } catch (...) {
-        return ORV_FAILED;
-    }
-}
+using orvex::pascal::guarded;
 
 // For entries that answer with a value rather than a status.
 template <typename Body> int32_t valueOr(int32_t fallback, Body body) noexcept

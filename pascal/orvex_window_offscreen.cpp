@@ -3,6 +3,7 @@
 // say and is written to the PNG file ORVEX_SCREEN names when it closes.
 // Without ORVEX_SCREEN the windows go to the display (window_shown.cpp).
 #include "orvex_pascal.h"
+#include "c_boundary.h"
 #include "paint_context.h"
 #include "window_backend.h"
 #include "window_resources.h"
@@ -71,16 +72,7 @@ OffscreenWindow* liveWindow(OrvWindow* window)
     return window != nullptr && liveWindows().contains(window) ? static_cast<OffscreenWindow*>(window) : nullptr;
 }
 
-template <typename Body> int32_t guarded(Body body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return ORV_NO_MEMORY;
-    } catch (...) {
-        return ORV_FAILED;
-    }
-}
+using orvex::pascal::guarded;
 
 // Ends the run through the stop handler; ORV_FAILED if the handler returns.
 int32_t stop(std::string_view message)

@@ -3,6 +3,7 @@
 // context, with the program's menu, icon and cursor. The window system
 // starts with the first window and stays for the rest of the process.
 #include "paint_context.h"
+#include "c_boundary.h"
 #include "window_backend.h"
 #include "window_resources.h"
 
@@ -90,16 +91,7 @@ ShownWindow* liveWindow(OrvWindow* window)
     return window != nullptr && liveWindows().contains(window) ? static_cast<ShownWindow*>(window) : nullptr;
 }
 
-template <typename Body> int32_t guarded(Body body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return ORV_NO_MEMORY;
-    } catch (...) {
-        return ORV_FAILED;
-    }
-}
+using orvex::pascal::guarded;
 
 QString text(const char* characters, int32_t length)
 {
