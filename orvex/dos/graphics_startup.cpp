@@ -114,8 +114,11 @@ void startGraphics()
             std::fputs(kNoDisplayHint, stderr);
         }
         std::string message = "Graphics error: " + screen::graphErrorMsg(result);
-        // Our own adapters can say more than the code does (which file, which display).
-        if (result == screen::grIOerror && !screen.resultDetail().empty()) {
+        // Our own adapters can say more than the code does (which file, and
+        // for the window's driver file, what is wrong with it).
+        const bool fileResult = result == screen::grIOerror || result == screen::grFileNotFound ||
+                                result == screen::grInvalidDriver;
+        if (fileResult && !screen.resultDetail().empty()) {
             message += "\n" + screen.resultDetail();
         }
         screen::stopProgram(kExitGraphicsError, message);

@@ -1,9 +1,12 @@
 // The window adapter: the frame buffer shown in an SDL2 window, scaled up by
-// a whole factor with nearest-neighbour sampling, and its keyboard.
+// a whole factor with nearest-neighbour sampling, and its keyboard. Built as
+// the window plugin, the only code that links SDL; it reaches the program
+// that loaded it only through the host it was given.
 #include "graph_result.h"
 #include "palette.h"
 #include "program_stop.h"
 #include "screen_adapter.h"
+#include "window_plugin.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace orvex::screen {
 namespace {
@@ -77,6 +81,9 @@ void appendKey(const SDL_KeyboardEvent& event, std::deque<char>& keys)
 // file-scope flag.
 std::atomic<bool> g_displayLost{false};
 
+// The loading program's services; set before the first adapter exists.
+const WindowPluginHost* g_host = nullptr;
+
 // Xlib ends the process itself when its connection breaks and this handler
 // returns; the program's own ending goes first, knowing the display is gone,
 // so that the exit hooks leave the window alone and the code is that of an
@@ -84,7 +91,9 @@ std::atomic<bool> g_displayLost{false};
 int onDisplayLost(void* /*display*/)
 {
     g_displayLost = true;
-    abandonProgram(kExitInterrupted, "");
+    if (g_host != nullptr && g_host->abandonProgram != nullptr) {
+        g_host->abandonProgram(kExitInterrupted, "");
+    }
     return 0;
 }
 
@@ -335,7 +344,16 @@ private:
 };
 
 }  // namespace
-
-std::unique_ptr<ScreenAdapter> makeWindowAdapter() { return std::make_unique<WindowAdapter>(); }
-
 }  // namespace orvex::screen
+
+extern "C" __attribute__((visibility("default"))) orvex::screen::ScreenAdapter*
+orvex_make_window_adapter_1(const orvex::screen::WindowPluginHost* host)
+{
+    static_assert(std::is_same_v<decltype(&orvex_make_window_adapter_1), orvex::screen::MakeWindowAdapterEntry>);
+    try {
+        orvex::screen::g_host = host;
+        return new orvex::screen::WindowAdapter();
+    } catch (...) {
+        return nullptr;
+    }
+}

@@ -1,10 +1,21 @@
-# Fails when PROGRAM needs SDL or holds code of the graphics screen.
+# Fails when PROGRAM needs SDL or, unless SCREEN_ALLOWED is set, holds code
+# of the graphics screen. With EXPECT_SDL it fails the other way: the check
+# of what the window plugin needs, which shows the test can see SDL at all.
 execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "readelf could not read ${PROGRAM}")
 endif()
+if(EXPECT_SDL)
+  if(NOT dynamic MATCHES "NEEDED[^\n]*libSDL2")
+    message(FATAL_ERROR "${PROGRAM} does not need SDL")
+  endif()
+  return()
+endif()
 if(dynamic MATCHES "SDL")
   message(FATAL_ERROR "${PROGRAM} needs an SDL library")
+endif()
+if(SCREEN_ALLOWED)
+  return()
 endif()
 execute_process(COMMAND nm -C ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
 if(failed)

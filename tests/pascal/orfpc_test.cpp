@@ -185,8 +185,9 @@ TEST(Orfpc, RefusesAFolderItCannotWriteTheProgramInto)
 
 // Installed under a prefix with a blank in it and run from a shell that has
 // nothing set but PATH: orfpc finds the installed units and library, the
-// program finds the library when it runs, and nothing is written into the
-// installed unit folder.
+// window back-end is installed beside the library, the program finds the
+// library when it runs, and nothing is written into the installed unit
+// folder.
 TEST(Orfpc, WorksInstalled)
 {
     ORVEX_REQUIRE_FREE_PASCAL();
@@ -200,6 +201,8 @@ TEST(Orfpc, WorksInstalled)
     ASSERT_EQ(installed.exitCode, 0) << installed.output << installed.errors;
     const fs::path units = prefix / "lib" / "orvex" / "units";
     const std::set<std::string> unitFiles = filesIn(units);
+    // Generated programs load the window back-end from beside the library.
+    EXPECT_TRUE(fs::is_regular_file(prefix / "lib" / "orvex" / "screen-window.so"));
 
     fs::create_directory(dir.path() / "work");
     const fs::path work = dir.path() / "work";
