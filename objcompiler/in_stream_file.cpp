@@ -1,25 +1,34 @@
 // The in-stream output file of MODULE statements.
 #include "in_stream_file.h"
 
-#include "platform/dos/dos_path.h"
+#include <span>
 
 namespace orvex::objc {
 
 bool InStreamFile::writeLine(const std::string& line)
 {
-    if (!m_file.is_open() && !m_failed) {
-        const dos::ResolvedPath path = dos::resolveForCreate(m_name);
-        if (path.result == dos::kIoOk) {
-            m_file.open(path.path, std::ios::binary | std::ios::trunc);
-        }
-        m_failed = !m_file.is_open();
+    if (!m_opened) {
+        m_opened = true;
+        m_failed = !m_file.open(m_name).ok();
     }
     if (m_failed) {
         return false;
     }
-    m_file << line << "\r\n";
-    m_file.flush();
-    return static_cast<bool>(m_file);
+    const std::string text = line + "\r\n";
+    m_failed = !m_file.write(std::as_bytes(std::span(text.data(), text.size())));
+    return !m_failed;
+}
+
+bool InStreamFile::commit()
+{
+    if (!m_opened) {
+        return true;
+    }
+    if (m_failed) {
+        return false;
+    }
+    m_failed = !m_file.commit().ok();
+    return !m_failed;
 }
 
 }  // namespace orvex::objc

@@ -1,10 +1,12 @@
 // The text file that receives the in-stream lines of MODULE statements,
 // created on the first line so that a source without modules leaves no file.
+// It is written beside its old version and put in its place only when the
+// parse has succeeded: a failed run leaves the file as it was.
 #pragma once
 
 #include "object_parser.h"
+#include "platform/dos/replacing_file.h"
 
-#include <fstream>
 #include <string>
 
 namespace orvex::objc {
@@ -17,9 +19,14 @@ public:
     bool writeLine(const std::string& line) override;
     std::string name() const override { return m_name; }
 
+    /// Puts the lines written in place of the old file; true when there
+    /// were none or they are in place. Without this call nothing changes.
+    bool commit();
+
 private:
     std::string m_name;
-    std::ofstream m_file;
+    dos::ReplacingFile m_file;
+    bool m_opened = false;
     bool m_failed = false;
 };
 

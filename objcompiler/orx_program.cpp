@@ -82,6 +82,13 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
         console << formatErrorReport(*error);
         return error->exitCode;
     }
+    if (!inStream.commit()) {
+        ParseError writeError;
+        writeError.exitCode = kExitGenerator;
+        writeError.message = inStream.name() + " Could not be written, Aborting";
+        console << formatErrorReport(writeError);
+        return kExitGenerator;
+    }
     console << "Normal Source File - End Parser Processing\n\nCode Generator Processing Start\n";
     auto generator = std::ranges::find(kGenerators, settings.outputKind, &GeneratorRule::kind);
     if (generator == std::end(kGenerators)) {

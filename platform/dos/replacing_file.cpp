@@ -90,12 +90,12 @@ ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
     return {};
 }
 
-void ReplacingFile::write(std::span<const std::byte> bytes)
+bool ReplacingFile::write(std::span<const std::byte> bytes)
 {
-    if (m_writeResult != kIoOk) return;
+    if (m_writeResult != kIoOk) return false;
     if (m_descriptor < 0) {
         m_writeResult = kIoWriteFault;
-        return;
+        return false;
     }
     const auto* data = reinterpret_cast<const char*>(bytes.data());
     std::size_t left = bytes.size();
@@ -104,11 +104,12 @@ void ReplacingFile::write(std::span<const std::byte> bytes)
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) {
             m_writeResult = ioResultFromErrno(done < 0 ? errno : ENOSPC, IoDirection::Write);
-            return;
+            return false;
         }
         data += done;
         left -= static_cast<std::size_t>(done);
     }
+    return true;
 }
 
 ReplaceResult ReplacingFile::commit()

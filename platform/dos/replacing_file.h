@@ -43,8 +43,9 @@ public:
     /// The same, resolving the name through names.
     ReplaceResult open(const std::string& name, FolderNames& names);
 
-    /// Appends bytes; the first failure is kept for commit.
-    void write(std::span<const std::byte> bytes);
+    /// Appends bytes; the first failure is kept for commit. False once a
+    /// write has failed, for writers that stop at the first failure.
+    bool write(std::span<const std::byte> bytes);
     /// Completes the temporary file and renames it over the target.
     ReplaceResult commit();
 

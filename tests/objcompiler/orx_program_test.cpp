@@ -479,5 +479,44 @@ TEST(Orx, ShippedPyramidIsCompiledFromItsSource)
     EXPECT_EQ(orvex::test::readBytes(work.file("PYR.3d2")), orvex::test::readBytes((examples / "pyr.3D2").string()));
 }
 
+// The in-stream file of MODULE statements takes the place of its old version
+// (found regardless of case) only when the parse succeeds: a source that
+// fails after its module, or a write that fails, leaves the old file whole.
+TEST(Orx, InStreamFileReplacesItsOldVersionOnlyAfterASuccessfulParse)
+{
+    const std::string module = "MODULE helper INSERT INSTREAM\r\n  writeln(1);\r\nEND-INSTREAM END-MODULE\r\n";
+    const std::string produced = "  writeln(1);\r\n\r\n";
+    const struct {
+        const char* name;
+        std::string source;
+        rlim_t fileSizeLimit;  // 0: none
+        int exitCode;
+        const char* message;  // in the output
+        bool replaced;
+    } kCases[] = {
+        {"parsed", module, 0, 0, "Normal Source File - End Parser Processing", true},
+        {"statement error after the module", module + "xyz point 2\r\n", 0, 100, "XYZ is not a valid command", false},
+        {"in-stream file cut short", module, produced.size() - 1, 254, "procout.orx Could not be written, Aborting",
+         false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir work;
+        writeText(work.path() / "mod.3dd", c.source);
+        writeText(work.path() / "PROCOUT.ORX", "old");
+        std::string output;
+        if (c.fileSizeLimit != 0) {
+            EXPECT_EQ(runOrxWithFileSizeLimit(work.path(), {"mod"}, c.fileSizeLimit, output), c.exitCode);
+        } else {
+            const auto run = test::runOrxIn(work.path(), {"mod"});
+            output = run.output;
+            EXPECT_EQ(run.exitCode, c.exitCode);
+        }
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_EQ(filesIn(work.path()), (Names{"mod.3dd", "PROCOUT.ORX"})) << "no temporary file is left";
+        EXPECT_EQ(readText(work.path() / "PROCOUT.ORX"), c.replaced ? produced : "old");
+    }
+}
+
 }  // namespace
 }  // namespace orvex::objc
