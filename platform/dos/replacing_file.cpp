@@ -13,7 +13,13 @@
 namespace orvex::dos {
 namespace {
 
-ReplaceResult failed(ReplaceStep step, IoResult result) { return {step, result}; }
+ReplaceResult failed(ReplaceStep step, IoResult result, int systemError) { return {step, result, systemError}; }
+
+ReplaceResult failedWithErrno(ReplaceStep step)
+{
+    const int error = errno;
+    return failed(step, ioResultFromErrno(error, IoDirection::Write), error);
+}
 
 std::string folderOf(const std::string& path)
 {
@@ -46,11 +52,18 @@ ReplaceResult ReplacingFile::open(const std::string& name, FolderNames& names)
     return openResolved(names.resolveForCreate(name));
 }
 
+ReplaceResult ReplacingFile::openPath(const std::string& path)
+{
+    if (path.empty()) return failed(ReplaceStep::Open, kIoFileNotFound, ENOENT);
+    return openResolved({path, kIoOk});
+}
+
 ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
 {
     discard();
     m_writeResult = kIoOk;
-    if (resolved.result != kIoOk) return failed(ReplaceStep::Open, resolved.result);
+    m_writeError = 0;
+    if (resolved.result != kIoOk) return failed(ReplaceStep::Open, resolved.result, 0);
     m_target = resolved.path;
     // A link is written through, as opening it would: the file it names is replaced.
     struct stat status {};
@@ -59,14 +72,13 @@ ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
         if (::realpath(m_target.c_str(), real) != nullptr) m_target = real;
     }
     const bool exists = ::stat(m_target.c_str(), &status) == 0;
-    if (exists && S_ISDIR(status.st_mode)) return failed(ReplaceStep::Open, kIoAccessDenied);
-    if (exists && ::access(m_target.c_str(), W_OK) != 0)
-        return failed(ReplaceStep::Open, ioResultFromErrno(errno, IoDirection::Write));
+    if (exists && S_ISDIR(status.st_mode)) return failed(ReplaceStep::Open, kIoAccessDenied, EISDIR);
+    if (exists && ::access(m_target.c_str(), W_OK) != 0) return failedWithErrno(ReplaceStep::Open);
     // A device or a pipe holds nothing to keep, and renaming over it would
     // replace the node itself: write to it directly.
     if (exists && !S_ISREG(status.st_mode)) {
         m_descriptor = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (m_descriptor < 0) return failed(ReplaceStep::Open, ioResultFromErrno(errno, IoDirection::Write));
+        if (m_descriptor < 0) return failedWithErrno(ReplaceStep::Open);
         return {};
     }
     // Hidden, and named after the target and this process, so that no DOS
@@ -81,9 +93,9 @@ ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
         if (m_descriptor < 0 && errno != EEXIST) break;
     }
     if (m_descriptor < 0) {
-        const IoResult code = ioResultFromErrno(errno, IoDirection::Write);
+        const ReplaceResult failure = failedWithErrno(ReplaceStep::Open);
         m_temporary.clear();
-        return failed(ReplaceStep::Open, code);
+        return failure;
     }
     // The new version keeps the permissions of the one it replaces.
     if (exists) ::fchmod(m_descriptor, status.st_mode & 07777);
@@ -95,6 +107,7 @@ bool ReplacingFile::write(std::span<const std::byte> bytes)
     if (m_writeResult != kIoOk) return false;
     if (m_descriptor < 0) {
         m_writeResult = kIoWriteFault;
+        m_writeError = EBADF;
         return false;
     }
     const auto* data = reinterpret_cast<const char*>(bytes.data());
@@ -103,7 +116,8 @@ bool ReplacingFile::write(std::span<const std::byte> bytes)
         const ssize_t done = ::write(m_descriptor, data, left);
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) {
-            m_writeResult = ioResultFromErrno(done < 0 ? errno : ENOSPC, IoDirection::Write);
+            m_writeError = done < 0 ? errno : ENOSPC;
+            m_writeResult = ioResultFromErrno(m_writeError, IoDirection::Write);
             return false;
         }
         data += done;
@@ -114,17 +128,24 @@ bool ReplacingFile::write(std::span<const std::byte> bytes)
 
 ReplaceResult ReplacingFile::commit()
 {
-    if (m_descriptor < 0 && m_writeResult == kIoOk) m_writeResult = kIoWriteFault;
+    const auto fail = [this](int error) {
+        m_writeError = error;
+        m_writeResult = ioResultFromErrno(error, IoDirection::Write);
+    };
+    if (m_descriptor < 0 && m_writeResult == kIoOk) {
+        m_writeResult = kIoWriteFault;
+        m_writeError = EBADF;
+    }
     if (m_writeResult == kIoOk && ::close(m_descriptor) != 0)
-        m_writeResult = ioResultFromErrno(errno, IoDirection::Write);
+        fail(errno);
     else if (m_writeResult != kIoOk && m_descriptor >= 0)
         ::close(m_descriptor);
     m_descriptor = -1;
     if (m_writeResult == kIoOk && !m_temporary.empty() && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
-        m_writeResult = ioResultFromErrno(errno, IoDirection::Write);
+        fail(errno);
     if (m_writeResult != kIoOk) {
         discard();
-        return failed(ReplaceStep::Write, m_writeResult);
+        return failed(ReplaceStep::Write, m_writeResult, m_writeError);
     }
     m_temporary.clear();
     return {};

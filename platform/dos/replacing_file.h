@@ -21,6 +21,9 @@ enum class ReplaceStep { None, Open, Write };
 struct ReplaceResult {
     ReplaceStep failedStep = ReplaceStep::None;
     IoResult result = kIoOk;
+    /// The system's error number behind a failure, for messages that name
+    /// the cause in the system's words; 0 when there is none.
+    int systemError = 0;
     bool ok() const { return failedStep == ReplaceStep::None; }
 };
 
@@ -42,10 +45,15 @@ public:
     ReplaceResult open(const std::string& name);
     /// The same, resolving the name through names.
     ReplaceResult open(const std::string& name, FolderNames& names);
+    /// The same for a path of this system, taken as it is spelled (no
+    /// DOS-style lookup), as for files the user names in the environment.
+    ReplaceResult openPath(const std::string& path);
 
     /// Appends bytes; the first failure is kept for commit. False once a
     /// write has failed, for writers that stop at the first failure.
     bool write(std::span<const std::byte> bytes);
+    /// True once a write has failed; commit will say why.
+    bool writeFailed() const { return m_writeResult != kIoOk; }
     /// Completes the temporary file and renames it over the target.
     ReplaceResult commit();
 
@@ -57,6 +65,7 @@ private:
     std::string m_target;
     std::string m_temporary;
     IoResult m_writeResult = kIoOk;
+    int m_writeError = 0;
 };
 
 /// Replaces the file name with bytes through a ReplacingFile.

@@ -5,31 +5,29 @@
 
 #include "graph_result.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace orvex::screen {
 namespace {
 
+// The picture goes to a temporary file beside the target, renamed over it
+// when graphics close: a run that fails, or a picture that cannot be
+// written whole, leaves an older picture as it was.
 class PngAdapter : public ScreenAdapter {
 public:
     explicit PngAdapter(std::string path) : m_path(std::move(path)) {}
-    ~PngAdapter() override
-    {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-        }
-    }
 
     // The file is created at the start so that a name that cannot be
     // written stops the program before it draws, not silently at its end.
     int open(std::string& detail) override
     {
-        if (m_file == nullptr) {
-            m_file = std::fopen(m_path.c_str(), "wb");
-            if (m_file == nullptr) {
-                detail = "cannot create " + m_path + ": " + std::strerror(errno);
+        if (!m_file) {
+            m_file.emplace();
+            const dos::ReplaceResult opened = m_file->openPath(m_path);
+            if (!opened.ok()) {
+                m_file.reset();
+                detail = "cannot create " + m_path + ": " + std::strerror(opened.systemError);
                 return grIOerror;
             }
         }
@@ -41,16 +39,21 @@ public:
 
     int close(const FrameBuffer& frame, std::string& detail) override
     {
-        if (m_file == nullptr) {
+        if (!m_file) {
             return grOk;
         }
-        std::FILE* file = m_file;
-        m_file = nullptr;
         std::string error;
-        const bool written = writePngToFile(file, frame, error);
-        const bool closed = std::fclose(file) == 0;
-        if (!written || !closed) {
-            detail = "cannot write " + m_path + (written ? std::string(": ") + std::strerror(errno) : ": " + error);
+        if (!writePng(*m_file, frame, error) && !m_file->writeFailed()) {
+            // The encoder gave up on its own: what it wrote is incomplete
+            // and is dropped with the temporary file.
+            m_file.reset();
+            detail = "cannot write " + m_path + ": " + error;
+            return grIOerror;
+        }
+        const dos::ReplaceResult committed = m_file->commit();
+        m_file.reset();
+        if (!committed.ok()) {
+            detail = "cannot write " + m_path + ": " + std::strerror(committed.systemError);
             return grIOerror;
         }
         return grOk;
@@ -62,7 +65,7 @@ public:
 
 private:
     std::string m_path;
-    std::FILE* m_file = nullptr;
+    std::optional<dos::ReplacingFile> m_file;  ///< from open to close
 };
 
 class NoAdapter : public ScreenAdapter {

@@ -7,9 +7,9 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstring>
+#include <cstdio>
+#include <span>
 #include <vector>
 
 namespace orvex::screen {
@@ -17,27 +17,20 @@ namespace {
 
 struct PngFailure {
     char message[200] = "";
-    std::FILE* file = nullptr;
-    int writeError = 0;  ///< errno of a failed write: says more than libpng's text
+    dos::ReplacingFile* file = nullptr;
 };
 
+// The file keeps the first failed write and its cause for the commit;
+// libpng is stopped at once.
 void onPngWrite(png_structp png, png_bytep data, png_size_t length)
 {
     auto* failure = static_cast<PngFailure*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, length, failure->file) != length) {
-        failure->writeError = errno;
+    if (!failure->file->write(std::as_bytes(std::span(data, length)))) {
         png_error(png, "write failed");
     }
 }
 
-void onPngFlush(png_structp png)
-{
-    auto* failure = static_cast<PngFailure*>(png_get_io_ptr(png));
-    if (std::fflush(failure->file) != 0) {
-        failure->writeError = errno;
-        png_error(png, "write failed");
-    }
-}
+void onPngFlush(png_structp) {}
 
 void onPngError(png_structp png, png_const_charp message)
 {
@@ -50,7 +43,7 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 // No C++ object with a destructor lives across the setjmp below: libpng
 // leaves by longjmp on errors.
-bool writeRows(std::FILE* file, png_bytepp rows, int width, int height, PngFailure& failure)
+bool writeRows(dos::ReplacingFile& file, png_bytepp rows, int width, int height, PngFailure& failure)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
     if (png == nullptr) {
@@ -68,7 +61,7 @@ bool writeRows(std::FILE* file, png_bytepp rows, int width, int height, PngFailu
                       kScreenPalette[static_cast<std::size_t>(i)].green,
                       kScreenPalette[static_cast<std::size_t>(i)].blue};
     }
-    failure.file = file;
+    failure.file = &file;
     png_set_write_fn(png, &failure, onPngWrite, onPngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -82,7 +75,7 @@ bool writeRows(std::FILE* file, png_bytepp rows, int width, int height, PngFailu
 
 }  // namespace
 
-bool writePngToFile(std::FILE* file, const FrameBuffer& frame, std::string& error)
+bool writePng(dos::ReplacingFile& file, const FrameBuffer& frame, std::string& error)
 {
     if (frame.width() == 0 || frame.height() == 0) {
         error = "the picture is empty";
@@ -99,29 +92,10 @@ bool writePngToFile(std::FILE* file, const FrameBuffer& frame, std::string& erro
     }
     PngFailure failure;
     if (!writeRows(file, rows.data(), frame.width(), frame.height(), failure)) {
-        error = failure.writeError != 0 ? std::strerror(failure.writeError) : failure.message;
-        return false;
-    }
-    if (std::fflush(file) != 0) {
-        error = std::strerror(errno);
+        error = failure.message;
         return false;
     }
     return true;
-}
-
-bool writeIndexedPng(const std::string& path, const FrameBuffer& frame, std::string& error)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = writePngToFile(file, frame, error);
-    const bool closed = std::fclose(file) == 0;
-    if (written && !closed) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-    }
-    return written && closed;
 }
 
 }  // namespace orvex::screen

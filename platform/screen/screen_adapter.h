@@ -56,8 +56,4 @@ std::unique_ptr<ScreenAdapter> makeAdapter(const ScreenSetting& setting);
 /// The adapter that records every present into an animated GIF at path.
 std::unique_ptr<ScreenAdapter> makeGifAdapter(const std::string& path);
 
-/// Writes the frame as an 8-bit indexed PNG whose palette index is the
-/// colour number; false and a reason in error when the file cannot be written.
-bool writeIndexedPng(const std::string& path, const FrameBuffer& frame, std::string& error);
-
 }  // namespace orvex::screen

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +129,10 @@ TEST_F(StartGraphics, FillsTheScreenFacts)
     EXPECT_EQ(projectionSettings().maxY, 479);
     EXPECT_EQ(projectionSettings().maxColor, 15);
     EXPECT_TRUE(screen::processScreen().graphicsOn());
+    // The picture is put in place when graphics close, while its folder exists.
+    screen::processScreen().closeGraph();
+    EXPECT_EQ(screen::processScreen().lastCloseResult(), screen::grOk);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("start.png")));
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -86,6 +90,12 @@ struct PngImage {
     std::vector<png_color> palette;
     std::vector<std::uint8_t> pixels;
 };
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::optional<PngImage> readPng(const std::string& path)
 {
@@ -397,6 +407,60 @@ TEST(PngAdapter, AFullDiskFailsTheClose)
     EXPECT_EQ(screen.resultDetail(), "cannot write /dev/full: No space left on device");
     EXPECT_EQ(screen.closeGraph(), grOk) << "closing again is harmless";
     EXPECT_EQ(screen.lastCloseResult(), grIOerror) << "the failure is kept for the exit hook";
+}
+
+// The picture replaces an older one whole when graphics close: its
+// permissions stay, a link is written through, no temporary file is left,
+// and a picture that cannot be written leaves the older one as it was.
+TEST(PngAdapter, ReplacesAnOlderPictureWhole)
+{
+    namespace fs = std::filesystem;
+    orvex::test::TempDir dir;
+    const auto write = [](const std::string& path, const char* text) { std::ofstream(path) << text; };
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    write(dir.file("kept.png"), "old");
+    fs::permissions(dir.file("kept.png"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    write(dir.file("target.png"), "old");
+    fs::create_symlink("target.png", dir.file("link.png"));
+    for (const char* name : {"kept.png", "link.png"}) {
+        SCOPED_TRACE(name);
+        GraphicsScreen screen(makeAdapter({AdapterKind::PngFile, dir.file(name)}));
+        ASSERT_EQ(screen.initGraph(), grOk);
+        screen.line(0, 0, 639, 479);
+        EXPECT_EQ(readText(dir.file(name)), "old") << "nothing changes before the close";
+        ASSERT_EQ(screen.closeGraph(), grOk);
+        const auto image = readPng(dir.file(name));
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->pixels, screen.frameBuffer().pixels());
+    }
+    EXPECT_EQ(fs::status(dir.file("kept.png")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.png")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"kept.png", "link.png", "target.png"}));
+
+    // A file size limit makes the write fail as a full disk would.
+    write(dir.file("kept.png"), "old");
+    GraphicsScreen screen(makeAdapter({AdapterKind::PngFile, dir.file("kept.png")}));
+    ASSERT_EQ(screen.initGraph(), grOk);
+    screen.line(0, 0, 639, 479);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previousLimit{};
+    getrlimit(RLIMIT_FSIZE, &previousLimit);
+    const rlimit limit{100, previousLimit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int closed = screen.closeGraph();
+    setrlimit(RLIMIT_FSIZE, &previousLimit);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(closed, grIOerror);
+    EXPECT_EQ(screen.resultDetail(), "cannot write " + dir.file("kept.png") + ": File too large");
+    EXPECT_EQ(readText(dir.file("kept.png")), "old");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"kept.png", "link.png", "target.png"}));
 }
 
 TEST(NoAdapter, FindsNoHardware)
