@@ -11,10 +11,10 @@
 #include "platform/owl/display.h"
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/png_file.h"
 #include "platform/screen/program_stop.h"
 #include "platform/screen/screen_setting.h"
 
-#include <png.h>
 
 #include <algorithm>
 #include <charconv>
@@ -135,66 +135,6 @@ void paintOnce(OffscreenWindow& window)
     if (window.paint != nullptr) window.paint(window.context, dc.handle());
 }
 
-// libpng reports errors by longjmp: nothing with a destructor lives between
-// setjmp and the calls that may jump.
-bool writeRows(png_structp png, png_infop info, std::FILE* file, const orvex::gdi::RgbImage& image,
-               std::vector<png_bytep>& rows)
-{
-    if (setjmp(png_jmpbuf(png)) != 0) return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    return true;
-}
-
-// Writes through a temporary file beside the target and a rename, so that
-// a picture already there is never left half written.
-bool writeRgbPng(const std::string& path, const orvex::gdi::RgbImage& image, std::string& error)
-{
-    static_assert(sizeof(orvex::gdi::Rgb) == 3);
-    std::vector<png_bytep> rows;
-    rows.reserve(static_cast<std::size_t>(image.height()));
-    auto* first = reinterpret_cast<png_bytep>(const_cast<orvex::gdi::Rgb*>(image.pixels().data()));
-    for (int y = 0; y < image.height(); ++y) rows.push_back(first + static_cast<std::size_t>(y) * image.width() * 3);
-
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        error = std::error_code(errno, std::generic_category()).message();
-        return false;
-    }
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        close(descriptor);
-        std::remove(temporary.c_str());
-        error = "cannot open the file";
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool written = info != nullptr && writeRows(png, info, file, image, rows);
-    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written) {
-        // mkstemp makes the file for its owner alone; a picture is for everyone to read.
-        std::error_code ignored;
-        std::filesystem::permissions(temporary,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_read | std::filesystem::perms::others_read,
-                                     ignored);
-        written = std::rename(temporary.c_str(), path.c_str()) == 0;
-        if (!written) error = std::error_code(errno, std::generic_category()).message();
-    } else {
-        error = "writing failed";
-    }
-    if (!written) std::remove(temporary.c_str());
-    return written;
-}
-
 int defaultAnswer(int32_t flags)
 {
     switch (flags & 0xF) {
@@ -274,10 +214,9 @@ int32_t orv_window_run(OrvWindow* window)
         }
         live->running = false;
         live->closed = true;
-        const bool written = writeRgbPng(live->picturePath, live->image, error);
-        const std::string path = live->picturePath;
+        const bool written = orvex::gdi::replacePng(live->picturePath, live->image, error);
         if (live->destroyWhenRun) orv_window_destroy(live);
-        if (!written) return stop("The picture " + path + " could not be written: " + error);
+        if (!written) return stop(error);
         return int32_t{ORV_OK};
     });
 }

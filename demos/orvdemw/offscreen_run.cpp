@@ -2,7 +2,7 @@
 #include "offscreen_run.h"
 
 #include "platform/screen/screen_setting.h"
-#include "rgb_png.h"
+#include "platform/gdi/png_file.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -72,7 +72,7 @@ RunOutcome runOffscreen(const OffscreenRun& run, const std::string& folder)
     const gdi::RgbImage picture =
         renderPaints(scene, kOffscreenClientWidth, kOffscreenClientHeight, WindowFacts{}, run.paints);
     std::string error;
-    if (!writeRgbPng(run.pngPath, picture, error)) return {kExitOrvdemwError, error};
+    if (!gdi::replacePng(run.pngPath, picture, error)) return {kExitOrvdemwError, error};
     return {};
 }
 

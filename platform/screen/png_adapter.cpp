@@ -1,12 +1,15 @@
 // The offscreen adapters: the PNG file written when graphics close, and the
 // adapter that finds no hardware.
-#include "png_writer.h"
 #include "screen_adapter.h"
 
 #include "graph_result.h"
+#include "palette.h"
+#include "platform/gdi/png_file.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace orvex::screen {
 namespace {
@@ -42,8 +45,18 @@ public:
         if (!m_file) {
             return grOk;
         }
+        // Colour numbers above 15 would index past the palette; keep the low bits.
+        std::vector<std::uint8_t> pixels = frame.pixels();
+        for (auto& pixel : pixels) {
+            pixel &= 0x0F;
+        }
+        std::array<gdi::Rgb, 16> palette;
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            palette[i] = {kScreenPalette[i].red, kScreenPalette[i].green, kScreenPalette[i].blue};
+        }
+        const gdi::PngPicture picture{gdi::PngPicture::Form::Indexed, frame.width(), frame.height(), pixels, palette};
         std::string error;
-        if (!writePng(*m_file, frame, error) && !m_file->writeFailed()) {
+        if (!gdi::encodePng(picture, *m_file, error) && !m_file->writeFailed()) {
             // The encoder gave up on its own: what it wrote is incomplete
             // and is dropped with the temporary file.
             m_file.reset();

@@ -226,8 +226,7 @@ TEST(OffscreenWindow, APictureThatCannotBeWrittenEndsTheRun)
     ASSERT_EQ(createWindow(program, 50, 50, 0), ORV_OK);
     EXPECT_EQ(orv_window_run(program.window), ORV_FAILED);
     EXPECT_EQ(lastStop().code, 1);
-    EXPECT_TRUE(lastStop().message.starts_with("The picture " + path + " could not be written: "))
-        << lastStop().message;
+    EXPECT_EQ(lastStop().message, "cannot create " + path + ": No such file or directory");
     orv_window_destroy(program.window);
 }
 
