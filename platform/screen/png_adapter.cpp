@@ -1,5 +1,5 @@
 // The offscreen adapters: the PNG file written when graphics close, and the
-// adapter that finds no hardware.
+// adapter that finds no hardware (or no usable window back-end).
 #include "screen_adapter.h"
 
 #include "graph_result.h"
@@ -81,20 +81,36 @@ private:
     std::optional<dos::ReplacingFile> m_file;  ///< from open to close
 };
 
-class NoAdapter : public ScreenAdapter {
+// An adapter whose open fails with a result and a detail of its choosing.
+class FailingAdapter : public ScreenAdapter {
 public:
-    int open(std::string&) override { return grNotDetected; }
+    FailingAdapter(int result, std::string detail) : m_result(result), m_detail(std::move(detail)) {}
+
+    int open(std::string& detail) override
+    {
+        detail = m_detail;
+        return m_result;
+    }
     void present(const FrameBuffer&) override {}
     void leaveGraphics() override {}
     int close(const FrameBuffer&, std::string&) override { return grOk; }
     bool keysReturnAtOnce() const override { return true; }
     bool paced() const override { return false; }
     InputState pollInput(std::deque<char>&, std::chrono::milliseconds) override { return InputState::Running; }
+
+private:
+    int m_result;
+    std::string m_detail;
 };
 
 }  // namespace
 
 std::unique_ptr<ScreenAdapter> makeWindowAdapter();
+
+std::unique_ptr<ScreenAdapter> makeFailingAdapter(int result, std::string detail)
+{
+    return std::make_unique<FailingAdapter>(result, std::move(detail));
+}
 
 std::unique_ptr<ScreenAdapter> makeAdapter(const ScreenSetting& setting)
 {
@@ -104,7 +120,7 @@ std::unique_ptr<ScreenAdapter> makeAdapter(const ScreenSetting& setting)
     case AdapterKind::GifFile:
         return makeGifAdapter(setting.gifPath);
     case AdapterKind::NoAdapter:
-        return std::make_unique<NoAdapter>();
+        return makeFailingAdapter(grNotDetected, {});
     case AdapterKind::Window:
         break;
     }

@@ -53,6 +53,10 @@ public:
 /// The adapter a setting names. NoAdapter gives one whose open reports -2.
 std::unique_ptr<ScreenAdapter> makeAdapter(const ScreenSetting& setting);
 
+/// An adapter whose open fails with result and says detail: no hardware,
+/// or a window that cannot be had.
+std::unique_ptr<ScreenAdapter> makeFailingAdapter(int result, std::string detail);
+
 /// The adapter that records every present into an animated GIF at path.
 std::unique_ptr<ScreenAdapter> makeGifAdapter(const std::string& path);
 

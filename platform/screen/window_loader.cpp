@@ -21,29 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A window that cannot be had: opening it gives the driver file's code
-// (the plugin is that file here) and says why.
-class UnavailableWindow : public ScreenAdapter {
-public:
-    UnavailableWindow(int result, std::string reason) : m_result(result), m_reason(std::move(reason)) {}
-
-    int open(std::string& detail) override
-    {
-        detail = m_reason;
-        return m_result;
-    }
-    void present(const FrameBuffer&) override {}
-    void leaveGraphics() override {}
-    int close(const FrameBuffer&, std::string&) override { return grOk; }
-    bool keysReturnAtOnce() const override { return true; }
-    bool paced() const override { return false; }
-    InputState pollInput(std::deque<char>&, std::chrono::milliseconds) override { return InputState::Running; }
-
-private:
-    int m_result;
-    std::string m_reason;
-};
-
 void abandonFromPlugin(int exitCode, const char* message) { abandonProgram(exitCode, message ? message : ""); }
 
 const WindowPluginHost kHost{abandonFromPlugin};
@@ -128,9 +105,10 @@ std::unique_ptr<ScreenAdapter> makeWindowAdapter()
         if (ScreenAdapter* adapter = loaded.make(&kHost)) {
             return std::unique_ptr<ScreenAdapter>(adapter);
         }
-        return std::make_unique<UnavailableWindow>(grError, "the window back-end could not start");
+        return makeFailingAdapter(grError, "the window back-end could not start");
     }
-    return std::make_unique<UnavailableWindow>(loaded.failureResult, loaded.failure);
+    // The plugin is the window's driver file: its code says what is wrong with it.
+    return makeFailingAdapter(loaded.failureResult, loaded.failure);
 }
 
 }  // namespace orvex::screen
