@@ -1,6 +1,7 @@
 // The recording adapter: every present becomes a frame of an animated GIF,
 // written through giflib into a temporary file next to the target and
-// renamed over it when graphics close.
+// renamed over it when graphics close (a device or a pipe is written
+// directly, a link is written through).
 //
 // A frame holds only the rectangle that changed since the frame before it
 // (the decoder keeps the rest), in the screen's 16 colours. Viewers slow
@@ -12,16 +13,14 @@
 #include "palette.h"
 #include "screen_adapter.h"
 
+#include "platform/dos/replacing_file.h"
+
 #include <gif_lib.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace orvex::screen {
@@ -91,10 +90,10 @@ public:
         if (m_gif != nullptr) {
             return grOk;
         }
-        m_temporaryPath = m_path + ".partial-" + std::to_string(::getpid());
-        m_file = std::fopen(m_temporaryPath.c_str(), "wbx");
-        if (m_file == nullptr) {
-            detail = "cannot create " + m_path + ": " + std::strerror(errno);
+        m_file.emplace();
+        if (const dos::ReplaceResult opened = m_file->openPath(m_path); !opened.ok()) {
+            m_file.reset();
+            detail = "cannot create " + m_path + ": " + std::strerror(opened.systemError);
             return grIOerror;
         }
         int error = 0;
@@ -154,22 +153,19 @@ public:
         int error = 0;
         const bool closed = EGifCloseFile(m_gif, &error) == GIF_OK;
         m_gif = nullptr;
-        const bool flushed = std::fclose(m_file) == 0;
-        m_file = nullptr;
-        if (!m_failed && (!closed || !flushed)) {
-            m_failed = true;
-            m_writeError = closed ? errno : m_writeError;
+        const bool flushed = flushBuffer();
+        const bool encoded = !m_failed && closed;
+        std::string reason;
+        if (!encoded && flushed) {
+            // giflib gave up without a failed write: the file must not stand.
+            reason = failureText(error);
+        } else if (const dos::ReplaceResult committed = m_file->commit(); !committed.ok()) {
+            reason = std::strerror(committed.systemError);
         }
-        if (!m_failed && std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0) {
-            m_failed = true;
-            m_writeError = errno;
-        }
-        const bool failed = m_failed;
-        const int writeError = m_writeError;
+        m_file.reset();
         reset();
-        if (failed) {
-            std::remove(m_temporaryPath.c_str());
-            detail = "cannot write " + m_path + ": " + (writeError != 0 ? std::strerror(writeError) : failureText(error));
+        if (!reason.empty()) {
+            detail = "cannot write " + m_path + ": " + reason;
             return grIOerror;
         }
         return grOk;
@@ -186,20 +182,28 @@ private:
         int start = 0;  // hundredths
     };
 
+    // giflib hands over a few hundred bytes at a time; they are gathered
+    // into large writes.
     static int onWrite(GifFileType* gif, const GifByteType* data, int length)
     {
         auto* self = static_cast<GifAdapter*>(gif->UserData);
-        const auto size = static_cast<std::size_t>(length);
-        if (std::fwrite(data, 1, size, self->m_file) != size) {
-            if (self->m_writeError == 0) self->m_writeError = errno;
+        self->m_buffer.insert(self->m_buffer.end(), data, data + length);
+        if (self->m_buffer.size() >= kBufferSize && !self->flushBuffer()) {
             return 0;
         }
         return length;
     }
 
+    // False once a write has failed; the file says why at its commit.
+    bool flushBuffer()
+    {
+        const bool written = m_file->write(std::as_bytes(std::span(m_buffer)));
+        m_buffer.clear();
+        return written;
+    }
+
     std::string failureText(int error) const
     {
-        if (m_writeError != 0) return std::strerror(m_writeError);
         const char* text = GifErrorString(error != 0 ? error : (m_gif != nullptr ? m_gif->Error : 0));
         return text != nullptr ? text : "write failed";
     }
@@ -291,7 +295,7 @@ private:
         m_shown.clear();
         m_shownValid = false;
         m_failed = false;
-        m_writeError = 0;
+        m_buffer.clear();
         m_lastTime = {};
     }
 
@@ -303,20 +307,17 @@ private:
             EGifCloseFile(m_gif, &error);
             m_gif = nullptr;
         }
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-            m_file = nullptr;
-            std::remove(m_temporaryPath.c_str());
-        }
+        m_file.reset();  // takes its temporary file with it
         reset();
     }
 
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
     std::string m_path;
-    std::string m_temporaryPath;
-    std::FILE* m_file = nullptr;
+    std::optional<dos::ReplacingFile> m_file;  // from open to close
+    std::vector<GifByteType> m_buffer;         // bytes not yet handed to the file
     GifFileType* m_gif = nullptr;
     bool m_failed = false;
-    int m_writeError = 0;  // errno of a failed write: says more than giflib's text
     std::chrono::microseconds m_lastTime{};
     std::optional<std::vector<std::uint8_t>> m_pending;  // the picture waiting for its delay to reach the shortest
     int m_pendingStart = 0;

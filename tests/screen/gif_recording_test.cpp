@@ -14,6 +14,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -164,16 +166,57 @@ TEST(GifRecordingFile, AnUnwritablePathIsReportedAtTheStart)
     EXPECT_EQ(screen.resultDetail(), "cannot create no/such/dir/x.gif: No such file or directory");
 }
 
-TEST(GifRecordingFile, ATargetThatCannotBeReplacedIsReportedAtClose)
+// A folder cannot be replaced by a recording: that is known before anything
+// is drawn.
+TEST(GifRecordingFile, AFolderAsTargetFailsTheStart)
 {
     orvex::test::TempDir dir;
     std::filesystem::create_directory(dir.file("taken"));
     std::ofstream(dir.file("taken/inside")) << "x";
     GraphicsScreen screen(makeGifAdapter(dir.file("taken")));
-    ASSERT_EQ(screen.initGraph(), grOk);
-    EXPECT_EQ(screen.closeGraph(), grIOerror);
-    EXPECT_EQ(screen.resultDetail().rfind("cannot write " + dir.file("taken") + ": ", 0), 0u) << screen.resultDetail();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "the partial file is removed";
+    EXPECT_EQ(screen.initGraph(), grIOerror);
+    EXPECT_EQ(screen.resultDetail(), "cannot create " + dir.file("taken") + ": Is a directory");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no partial file is left";
+}
+
+// A recording into a pipe or device is written straight into it; one
+// through a link replaces the file the link names, and the link stays.
+TEST(GifRecordingFile, PipesAndLinksAreWrittenThrough)
+{
+    orvex::test::TempDir dir;
+    std::ofstream(dir.file("target.gif")) << "old";
+    std::filesystem::create_symlink("target.gif", dir.file("link.gif"));
+    {
+        GraphicsScreen screen(makeGifAdapter(dir.file("link.gif")));
+        ASSERT_EQ(screen.initGraph(), grOk);
+        screen.line(0, 0, 639, 479);
+        ASSERT_EQ(screen.closeGraph(), grOk) << screen.resultDetail();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.gif")));
+    const auto throughLink = decodeGif(dir.file("target.gif"));
+    ASSERT_TRUE(throughLink.has_value());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string received;
+    std::thread reader([&] {
+        char buffer[4096];
+        for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) received.append(buffer, got);
+        close(ends[0]);
+    });
+    {
+        GraphicsScreen screen(makeGifAdapter("/dev/fd/" + std::to_string(ends[1])));
+        ASSERT_EQ(screen.initGraph(), grOk);
+        screen.line(0, 0, 639, 479);
+        EXPECT_EQ(screen.closeGraph(), grOk) << screen.resultDetail();
+    }
+    close(ends[1]);
+    reader.join();
+    std::ofstream(dir.file("piped.gif"), std::ios::binary) << received;
+    const auto piped = decodeGif(dir.file("piped.gif"));
+    ASSERT_TRUE(piped.has_value());
+    EXPECT_EQ(piped->pictures, throughLink->pictures);
 }
 
 // A stand-in for the window that counts presents and keeps its title.
