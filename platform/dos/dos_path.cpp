@@ -90,6 +90,8 @@ struct ParentAndName {
     IoResult result = kIoOk;
 };
 
+bool holdsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
+
 ParentAndName resolveParent(const std::string& native)
 {
     const std::vector<std::string> parts = splitComponents(native);
@@ -123,7 +125,9 @@ std::string toNativeSeparators(std::string name)
 ResolvedPath resolveExisting(const std::string& name)
 {
     const std::string native = toNativeSeparators(name);
-    if (native.empty()) return {{}, kIoFileNotFound};
+    // The system would read a name with a NUL in it as the part before it,
+    // which is some other file.
+    if (native.empty() || holdsNul(native)) return {{}, kIoFileNotFound};
     if (exists(native)) return {native, kIoOk};
     const ParentAndName parent = resolveParent(native);
     if (parent.result != kIoOk) return {{}, parent.result};
@@ -135,7 +139,7 @@ ResolvedPath resolveExisting(const std::string& name)
 ResolvedPath resolveForCreate(const std::string& name)
 {
     const std::string native = toNativeSeparators(name);
-    if (native.empty() || native.back() == '/') return {{}, kIoPathNotFound};
+    if (native.empty() || native.back() == '/' || holdsNul(native)) return {{}, kIoPathNotFound};
     const ParentAndName parent = resolveParent(native);
     if (parent.result != kIoOk) return {{}, parent.result};
     std::string found = findEntry(parent.parent, parent.name);
@@ -203,7 +207,7 @@ const FolderNames::Names* FolderNames::namesOf(const std::string& directory)
 ResolvedPath FolderNames::resolveForCreate(const std::string& name)
 {
     const std::string native = toNativeSeparators(name);
-    if (native.empty() || native.back() == '/') return {{}, kIoPathNotFound};
+    if (native.empty() || native.back() == '/' || holdsNul(native)) return {{}, kIoPathNotFound};
     const ParentAndName parent = resolveParent(native);
     if (parent.result != kIoOk) return {{}, parent.result};
     std::string exact = join(parent.parent, parent.name);

@@ -54,7 +54,7 @@ ReplaceResult ReplacingFile::open(const std::string& name, FolderNames& names)
 
 ReplaceResult ReplacingFile::openPath(const std::string& path)
 {
-    if (path.empty()) return failed(ReplaceStep::Open, kIoFileNotFound, ENOENT);
+    if (path.empty() || path.find('\0') != std::string::npos) return failed(ReplaceStep::Open, kIoFileNotFound, ENOENT);
     return openResolved({path, kIoOk});
 }
 

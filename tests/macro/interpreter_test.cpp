@@ -123,8 +123,9 @@ TEST_F(Interpreter, Scripts)
 
 TEST_F(Interpreter, ErrorsEndTheRunWithTheirMessage)
 {
+    using namespace std::string_literals;
     const struct {
-        const char* script;
+        std::string script;
         ScriptError error;
     } kCases[] = {
         {"E1 lline|rq5", {ScriptErrorKind::BadAxis, 2, "Bad Axis found - q"}},
@@ -132,13 +133,15 @@ TEST_F(Interpreter, ErrorsEndTheRunWithTheirMessage)
         {"E2 Lpair|R1", {ScriptErrorKind::BadAxis, 2, "Bad Axis found - \\"}},  // the end of the line reads as "\"
         {"E1 lnone.x P", {ScriptErrorKind::CanNotLoad, 1, "Can not load none.x"}},
         {"E1 Lnone P", {ScriptErrorKind::CanNotLoad, 1, "Can not load none.3ds"}},
+        // Not line.3d2, which the system would open for it.
+        {"E1 lline.3d2\0x P"s, {ScriptErrorKind::CanNotLoad, 1, "Can not load line.3d2\0x"s}},
         {"|<", {ScriptErrorKind::UnmatchedLoop, 2, "Unmarched loop encountered"}},
         {"E1 lline G 1;2", {ScriptErrorKind::ExpectedCharacter, 1, "Error - , expected"}},
         {"E1 lline Z Z|E4 Z", {ScriptErrorKind::InvalidObjectReference, 2, "Invalid object reference"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);
-        RecordingHost host(scriptLines(std::string(c.script) + "|P"));
+        RecordingHost host(scriptLines(c.script + "|P"));
         const RunOutcome outcome = runScript(host);
         EXPECT_EQ(outcome.end, RunEnd::Error);
         ASSERT_TRUE(outcome.error);

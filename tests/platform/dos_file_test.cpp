@@ -47,6 +47,8 @@ TEST(DosPath, FindsNamesRegardlessOfCaseComponentByComponent)
         {"nowhere/square.3d2", "", kIoPathNotFound},
         {"pyr.3d2/square.3d2", "", kIoPathNotFound},
         {"", "", kIoFileNotFound},
+        // The system would see only the part before the NUL: pyr.3D2.
+        {std::string("pyr.3D2\0.bak", 11), "", kIoFileNotFound},
     };
     for (const Case& c : cases) {
         const ResolvedPath resolved = resolveExisting(c.name);
@@ -69,6 +71,22 @@ TEST(DosPath, AnAmbiguousMatchIsNotGuessed)
     const WorkingDirectory cwd(dir.path());
     EXPECT_EQ(resolveExisting("box.3d2").result, kIoFileNotFound);
     EXPECT_EQ(resolveExisting("BOX.3d2").path, "BOX.3d2");  // the exact name still wins
+}
+
+// A name with a NUL in it is no file's name: creating it must not write
+// the file named by the part before the NUL.
+TEST(DosPath, ANameWithANulIsRefused)
+{
+    TempDir dir;
+    writeBytes(dir.file("pyr.3D2"), {2});
+    const WorkingDirectory cwd(dir.path());
+    const std::string name("pyr.3D2\0x", 9);
+    EXPECT_EQ(resolveForCreate(name).result, kIoPathNotFound);
+    FolderNames names;
+    EXPECT_EQ(names.resolveForCreate(name).result, kIoPathNotFound);
+    EXPECT_FALSE(ReplacingFile().open(name).ok());
+    EXPECT_FALSE(ReplacingFile().openPath(name).ok());
+    EXPECT_EQ(readBytes(dir.file("pyr.3D2")), (std::vector<unsigned char>{2}));
 }
 
 TEST(DosFile, CreatingReplacesAFileThatDiffersOnlyInCase)
