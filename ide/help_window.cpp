@@ -6,10 +6,39 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace orvex::ide {
+
+QString headingAnchor(const QString& heading)
+{
+    QString anchor;
+    for (const QChar c : heading.trimmed()) {
+        if (c.isLetterOrNumber() || c == u'-' || c == u'_') {
+            anchor += c.toLower();
+        } else if (c == u' ') {
+            anchor += u'-';
+        }
+    }
+    return anchor;
+}
+
+void nameHeadings(QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0 || block.length() <= 1) continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setAnchor(true);
+        format.setAnchorNames({headingAnchor(block.text())});
+        cursor.mergeCharFormat(format);
+    }
+}
 
 HelpWindow::HelpWindow(owl::Prompter& prompter, QWidget* parent)
     : QWidget(parent, Qt::Window), m_prompter(prompter), m_browser(new QTextBrowser)
@@ -18,6 +47,7 @@ HelpWindow::HelpWindow(owl::Prompter& prompter, QWidget* parent)
     resize(720, 640);
     m_browser->setOpenLinks(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::pageLoaded);
 
     auto* contents = new QPushButton(QStringLiteral("&Contents"));
     auto* back = new QPushButton(QStringLiteral("&Back"));
@@ -68,6 +98,12 @@ void HelpWindow::followLink(const QUrl& link)
         return;
     }
     m_browser->setSource(target);
+}
+
+void HelpWindow::pageLoaded(const QUrl& source)
+{
+    nameHeadings(*m_browser->document());
+    if (source.hasFragment()) m_browser->scrollToAnchor(source.fragment());
 }
 
 }  // namespace orvex::ide

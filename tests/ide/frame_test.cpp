@@ -15,8 +15,11 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QtTest>
 
 using namespace orvex::ide;
@@ -410,6 +413,47 @@ private slots:
         QCOMPARE(m_prompter.log.last(),
                  QStringLiteral("message|Ormi Help|The help page \"no-such-page.md\" is not installed."));
         QVERIFY(help->browser().source().toLocalFile().endsWith("using-help.md"));
+    }
+
+    void headingAnchorsAreSpelledAsTheDocumentsLinkThem()
+    {
+        const struct {
+            const char* heading;
+            const char* anchor;
+        } kCases[] = {
+            {"orn", "orn"},
+            {"The screen: ORVEX_SCREEN", "the-screen-orvex_screen"},
+            {"When a script goes wrong", "when-a-script-goes-wrong"},
+            {"The command line of orn, ork and orx", "the-command-line-of-orn-ork-and-orx"},
+            {"  Menus  ", "menus"},
+        };
+        for (const auto& c : kCases) QCOMPARE(headingAnchor(QString::fromUtf8(c.heading)), QString::fromUtf8(c.anchor));
+    }
+
+    // A link into the middle of another page opens that page at the heading,
+    // and so do Back and Forward; the heading's text is unchanged.
+    void linksToHeadingsScrollToThem()
+    {
+        m_frame->dispatchCommand(cmd::kHelpContents);
+        HelpWindow* help = m_frame->helpWindow();
+        QVERIFY(help);
+        help->resize(600, 400);
+        help->show();
+        QScrollBar* scroll = help->browser().verticalScrollBar();
+        help->followLink(QUrl("programs.md#the-screen-orvex_screen"));
+        QVERIFY(help->browser().source().toLocalFile().endsWith("programs.md"));
+        const int atHeading = scroll->value();
+        QVERIFY(atHeading > 0);
+        const QTextCursor top = help->browser().cursorForPosition(QPoint(4, 4));
+        QVERIFY2(top.block().text().startsWith("The screen"), qPrintable(top.block().text()));
+        help->followLink(QUrl("#orn"));
+        QVERIFY(scroll->value() < atHeading);
+        QVERIFY(scroll->value() > 0);
+        help->followLink(QUrl("contents.md"));
+        QCOMPARE(scroll->value(), 0);
+        help->browser().backward();
+        QVERIFY(help->browser().source().toLocalFile().endsWith("programs.md"));
+        QVERIFY(scroll->value() > 0);
     }
 };
 
