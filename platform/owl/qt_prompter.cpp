@@ -43,12 +43,18 @@ namespace {
 bool isPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
 
 // Patterns match names in any case, as file names did where scripts come from.
+// A pattern also stands in the name field, selected, as it did there: typing
+// a name replaces it, and Open on a pattern only filters the list.
 void startOn(QFileDialog& dialog, const QString& start)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (isPattern(start)) {
         dialog.setNameFilters({start, QStringLiteral("*")});
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name->setText(start);
+            name->selectAll();
+        }
     } else if (!start.isEmpty()) {
         dialog.selectFile(start);
     }
