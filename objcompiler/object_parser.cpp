@@ -381,14 +381,14 @@ void ObjectParser::moduleStatement()
             break;
         }
         if (m_pass == Pass::Second && !m_inStream.writeLine(m_reader->currentLine())) {
-            fail(kExitGenerator, m_inStream.name() + " Could not be written, Aborting");
+            fail(kExitGenerator, dos::printableText(m_inStream.name()) + " Could not be written, Aborting");
         }
     }
     if (readWord(WordCase::Upper) != "END-MODULE") {
         fail(kExitParseStructure, "END-MODULE expected, Aborting");
     }
     if (m_pass == Pass::Second && !m_inStream.writeLine("")) {
-        fail(kExitGenerator, m_inStream.name() + " Could not be written, Aborting");
+        fail(kExitGenerator, dos::printableText(m_inStream.name()) + " Could not be written, Aborting");
     }
 }
 

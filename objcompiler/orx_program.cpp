@@ -49,7 +49,7 @@ constexpr GeneratorRule kGenerators[] = {
 /// One line on the warnings stream for each cut line, in the order they are read.
 void warnCutLine(std::ostream& warnings, std::string_view fileName, std::int64_t lineNumber)
 {
-    warnings << "Warning - line " << lineNumber << " of " << fileName << " is longer than " << kMaxSourceLineLength
+    warnings << "Warning - line " << lineNumber << " of " << dos::printableText(fileName) << " is longer than " << kMaxSourceLineLength
              << " characters; the rest of it is not read\n";
 }
 
@@ -62,7 +62,7 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
         // No line has been read yet: line 0, an empty source line, the caret at its start.
         ParseError error;
         error.exitCode = kExitInputNotOpened;
-        error.message = settings.inputName + " Could not be opened, Aborting";
+        error.message = dos::printableText(settings.inputName) + " Could not be opened, Aborting";
         console << formatErrorReport(error);
         return kExitInputNotOpened;
     }
@@ -74,7 +74,7 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
         // made of the part before it is not the source and is not written.
         ParseError readError;
         readError.exitCode = kExitInputNotOpened;
-        readError.message = settings.inputName + " Could not be read, Aborting";
+        readError.message = dos::printableText(settings.inputName) + " Could not be read, Aborting";
         console << formatErrorReport(readError);
         return kExitInputNotOpened;
     }
@@ -85,7 +85,7 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
     if (!inStream.commit()) {
         ParseError writeError;
         writeError.exitCode = kExitGenerator;
-        writeError.message = inStream.name() + " Could not be written, Aborting";
+        writeError.message = dos::printableText(inStream.name()) + " Could not be written, Aborting";
         console << formatErrorReport(writeError);
         return kExitGenerator;
     }
@@ -118,7 +118,7 @@ int runOrx(std::span<const std::string> parameters, std::ostream& console, std::
         return commandLine.verdict.exitCode;
     }
     console << "\n"
-            << orxBanner() << "       Processing Object definition file " << commandLine.settings.inputName << "\n\n";
+            << orxBanner() << "       Processing Object definition file " << dos::printableText(commandLine.settings.inputName) << "\n\n";
     return compile(commandLine.settings, console, warnings);
 }
 

@@ -518,5 +518,20 @@ TEST(Orx, InStreamFileReplacesItsOldVersionOnlyAfterASuccessfulParse)
     }
 }
 
+// A file name reaches the terminal with its control characters escaped, so
+// that a hostile name cannot drive the terminal.
+TEST(Orx, FileNamesAreShownWithControlCharactersEscaped)
+{
+    orvex::test::TempDir work;
+    const std::string name = "x\x1b[31m";
+    writeText(work.path() / (name + ".3dd"), "simpleobject a point 1 0 0 0 line 1 1\r\n");
+    for (const auto& [parameter, shown] : {std::pair{name, "Processing Object definition file x\\x1b[31m.3dd\n"},
+                                           std::pair{"y" + name.substr(1), "y\\x1b[31m.3dd Could not be opened"}}) {
+        const auto run = test::runOrxIn(work.path(), {parameter});
+        EXPECT_NE(run.output.find(shown), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace orvex::objc
