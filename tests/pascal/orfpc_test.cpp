@@ -39,6 +39,8 @@ TEST(Orfpc, RefusesWhatItCannotCompile)
         {"no file", {}, 1, "Usage: orfpc FILE.pas"},
         {"help is no error", {"--help"}, 0, "Usage: orfpc FILE.pas"},
         {"short help", {"-h", "ignored.pas"}, 0, "Usage: orfpc FILE.pas"},
+        {"DOS-style help", {"/?"}, 0, "Usage: orfpc FILE.pas"},
+        {"DOS-style help letter", {"/H"}, 0, "Usage: orfpc FILE.pas"},
         {"missing file", {"nothing.pas"}, 1, "orfpc: cannot read nothing.pas"},
         {"a folder", {"."}, 1, "orfpc: cannot read ."},
     };
