@@ -3,6 +3,7 @@
 // two programs must agree byte for byte.
 #include "fuzz_support.h"
 
+#include "platform/dos/console_text.h"
 #include "translator/ork_exit_codes.h"
 #include "translator/ork_program.h"
 #include "translator/script_translator.h"
@@ -40,7 +41,9 @@ void checkFlavour(std::string_view script, Flavour flavour)
         require(inMemory.str() == written, "the program in memory and the program ork wrote differ");
     } else {
         require(!wrote, "ork left a program after a failed translation");
-        require(run.console.find(outcome.message) != std::string::npos, "ork did not show the generator's message");
+        // ork shows the message with its control characters escaped.
+        require(run.console.find(dos::printableText(outcome.message)) != std::string::npos,
+                "ork did not show the generator's message");
     }
 }
 

@@ -4,16 +4,15 @@
 // program that worked.
 #include "generation.h"
 
+#include "platform/dos/console_text.h"
+#include "platform/dos/replacing_file.h"
 #include "translator/line_source.h"
 #include "translator/script_translator.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <span>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvex::ide {
 namespace {
@@ -30,37 +29,17 @@ std::string cannotWrite(int error)
     return std::string("Ork error - Can not write ") + kGeneratedProgramName + " (" + std::strerror(error) + ")";
 }
 
-// A new program gets the permissions a newly created file would; a program
-// written before keeps its own.
-mode_t programMode(const std::filesystem::path& target)
+// Writes all of text in place of target, whole or not at all; answers 0 or
+// the errno of the step that failed.
+int replaceFile(const std::filesystem::path& target, const std::string& text)
 {
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes all of text to a fresh temporary file in folder and renames it to
-// target; answers 0 or the errno of the step that failed, leaving no
-// temporary file behind.
-int replaceFile(const std::filesystem::path& folder, const std::filesystem::path& target, const std::string& text)
-{
-    std::string pattern = (folder / (std::string(kGeneratedProgramName) + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return errno;
-    int error = 0;
-    for (std::size_t written = 0; written < text.size() && error == 0;) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno != EINTR) error = errno;
-        if (n > 0) written += static_cast<std::size_t>(n);
-    }
-    if (error == 0 && ::fchmod(fd, programMode(target)) != 0) error = errno;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(pattern.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(pattern.c_str());
-    return error;
+    dos::ReplacingFile file;
+    if (const dos::ReplaceResult opened = file.openPath(target.string()); !opened.ok())
+        return opened.systemError != 0 ? opened.systemError : EIO;
+    file.write(std::as_bytes(std::span(text.data(), text.size())));
+    if (const dos::ReplaceResult committed = file.commit(); !committed.ok())
+        return committed.systemError != 0 ? committed.systemError : EIO;
+    return 0;
 }
 
 }  // namespace
@@ -74,11 +53,12 @@ GenerationOutcome generateProgramFile(const GenerationRequest& request)
     std::ostringstream program;
     const translator::ScriptOutcome outcome = translator::generateProgram(state, lines, program);
     if (!outcome.ok()) {
-        return failure(outcome.message + "\nLine " + std::to_string(outcome.line) + ", column " +
+        // The message may quote bytes of the script; they are shown as ork shows them.
+        return failure(dos::printableText(outcome.message) + "\nLine " + std::to_string(outcome.line) + ", column " +
                            std::to_string(outcome.column) + ". " + kGeneratedProgramName + " was not written.",
                        outcome.line);
     }
-    if (const int error = replaceFile(request.folder, request.folder / kGeneratedProgramName, program.str()))
+    if (const int error = replaceFile(request.folder / kGeneratedProgramName, program.str()))
         return failure(cannotWrite(error));
 
     const bool windows = request.flavour == Flavour::Windows;

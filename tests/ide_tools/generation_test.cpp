@@ -171,6 +171,8 @@ TEST(Generation, ScriptErrorsKeepThePreviousProgram)
         {"unknown command", {"E1 lcube", "P ? P"}, 2, "unrecognized command ?"},
         {"missing comma", {"E1 lcube", "", "G 1 2,3"}, 3, ", expected"},
         {"missing equals", {"V1 5"}, 1, "= expected"},
+        // A control character of the script is shown escaped, as ork shows it.
+        {"control character", {"E1 lcube", "P \x08 P"}, 2, "unrecognized command \\x08 .. Aborting"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
