@@ -23,12 +23,12 @@ static_assert(sizeof(gdi::Rgb) == 3, "image rows are copied as packed RGB bytes"
 
 constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// Line n from 1 is the editor's line n - 1. Scripts are plain text: one
-// character is one byte, so reading positions match what the user sees.
+// Line n from 1 is the editor's line n - 1, in the bytes of the file, as
+// orn reading the saved script would see it (object names included).
 ScriptLines editorLines(ScriptEditor& editor)
 {
     return {[&editor] { return editor.lineCount(); },
-            [&editor](int lineNumber) { return editor.line(lineNumber - 1).toLatin1().toStdString(); }};
+            [&editor](int lineNumber) { return editor.lineBytes(lineNumber - 1); }};
 }
 
 }  // namespace

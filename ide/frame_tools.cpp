@@ -256,7 +256,7 @@ void FrameTools::generate(ScriptEditor& editor, bool windows)
 {
     GenerationRequest request;
     request.lines.reserve(static_cast<std::size_t>(editor.lineCount()));
-    for (int n = 0; n < editor.lineCount(); ++n) request.lines.push_back(editor.line(n).toStdString());
+    for (int n = 0; n < editor.lineCount(); ++n) request.lines.push_back(editor.lineBytes(n));
     request.scriptName = editor.scriptName().toStdString();
     request.flavour = windows ? translator::Flavour::Windows : translator::Flavour::Dos;
     std::error_code error;

@@ -60,6 +60,16 @@ QString EditControl::line(int n) const
     return block.isValid() ? block.text() : QString();
 }
 
+QString EditControl::text() const
+{
+    QString joined;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin()) joined += u'\n';
+        joined += block.text();
+    }
+    return joined;
+}
+
 void EditControl::insertText(const QString& text) { textCursor().insertText(text); }
 
 void EditControl::setLineNumbersShown(bool shown)

@@ -20,6 +20,10 @@ public:
     /// Lines are counted from 0; a line past the end is empty.
     int lineCount() const;
     QString line(int n) const;
+    /// The lines joined by '\n', each exactly as held. (QPlainTextEdit's own
+    /// plain text turns no-break spaces and line separators into blanks
+    /// and line ends, which would change a file that is saved.)
+    QString text() const;
     /// Inserts at the caret, replacing the selection if there is one.
     void insertText(const QString& text);
 

@@ -32,6 +32,12 @@ void FileEditor::setUp()
     m_edit->document()->setModified(false);
 }
 
+std::string FileEditor::lineBytes(int n) const
+{
+    const QByteArray bytes = encodeText(m_edit->line(n), {LineEnd::Lf, m_format.encoding});
+    return bytes.toStdString();
+}
+
 QString FileEditor::caption() const { return m_fileName.isEmpty() ? QStringLiteral("(Untitled)") : m_fileName; }
 
 bool FileEditor::isChanged() const { return m_edit->document()->isModified(); }
@@ -65,7 +71,7 @@ bool FileEditor::saveAs()
 
 bool FileEditor::write()
 {
-    const QByteArray bytes = encodeText(m_edit->toPlainText(), m_format);
+    const QByteArray bytes = encodeText(m_edit->text(), m_format);
     if (const std::optional<QString> why = writeFileReplacing(m_fileName, bytes)) {
         m_prompter.message(this, QStringLiteral("File error"),
                            QStringLiteral("Unable to write file \"%1\": %2.").arg(m_fileName, *why));

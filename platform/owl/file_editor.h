@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 namespace orvex::owl {
 
 class FileEditor : public QWidget, public CommandTarget {
@@ -25,6 +27,9 @@ public:
     EditControl& editControl() { return *m_edit; }
     const EditControl& editControl() const { return *m_edit; }
     const QString& fileName() const { return m_fileName; }
+    /// Line n from 0 as bytes in the file's own encoding, as a program
+    /// reading the saved file would see it.
+    std::string lineBytes(int n) const;
     /// The file name, or "(Untitled)".
     QString caption() const;
     bool isChanged() const;

@@ -341,6 +341,24 @@ private slots:
         }
     }
 
+    // The program holds the script's bytes as the file has them: an object
+    // name with a letter of a Latin-1 file (here 0xE9 and 0xA0) reaches it as
+    // those bytes, the same as ork reading the file.
+    void generationTakesTheFilesOwnBytes()
+    {
+        test::TempDir folder;
+        test::WorkingDirectory here(folder.path());
+        const std::string script = "E1 lcaf\xe9\nE2 lma\xa0na\nP\n";
+        writeBytes(folder.path() / "latin.m3d", script);
+        ScriptEditor* editor = m_frame->newEditor(QString::fromStdString((folder.path() / "latin.m3d").string()));
+        QVERIFY(editor);
+        m_frame->dispatchCommand(cmd::kGenerateDos);
+        QCOMPARE(m_prompter.log, QStringList{"message|Ormi Message|Ork Dos Generation Success"});
+        const std::string program = readBytes(folder.path() / "OrProg.pas");
+        QVERIFY(program.find("caf\xe9") != std::string::npos);
+        QCOMPARE(program, orkProgram("latin", script, translator::Flavour::Dos));
+    }
+
     void failedGenerationShowsABoxAndKeepsEverything()
     {
         const struct {

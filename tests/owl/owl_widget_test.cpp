@@ -134,6 +134,27 @@ private slots:
         QVERIFY(!editor->isChanged());
     }
 
+    // Characters the editor's plain text would turn into blanks and line ends
+    // (no-break spaces, line separators) are saved as they were read, in
+    // either encoding, and reach programs as the file's bytes. Byte 0xA0 is
+    // a letter in the code pages DOS scripts were written in.
+    void saveKeepsEveryCharacterOfTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("byte 0xA0 of a Latin-1 file") << QByteArray("E1 lc\xa0" "be\r\nP\r\n");
+        QTest::newRow("UTF-8 no-break space and line separator") << QByteArray("E1 l\xc2\xa0x \xe2\x80\xa8\nP\n");
+    }
+    void saveKeepsEveryCharacterOfTheFile()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = file("kept.m3d", bytes);
+        auto editor = open(path);
+        QCOMPARE(editor->lineBytes(0), bytes.left(bytes.indexOf('\n')).replace("\r", "").toStdString());
+        type(*editor, "W");
+        QVERIFY(editor->save());
+        QCOMPARE(readAll(path), bytes + "W");
+    }
+
     void failedSaveKeepsOldFileAndEdits()
     {
         const QString path = file("full.m3d", "P\n");
