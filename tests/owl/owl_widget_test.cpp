@@ -143,6 +143,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("byte 0xA0 of a Latin-1 file") << QByteArray("E1 lc\xa0" "be\r\nP\r\n");
         QTest::newRow("UTF-8 no-break space and line separator") << QByteArray("E1 l\xc2\xa0x \xe2\x80\xa8\nP\n");
+        QTest::newRow("NUL") << QByteArray("E1 l\0x\nP\n", 10);
+        QTest::newRow("tab and form feed") << QByteArray("E1\tlx\fP\nP\n");
     }
     void saveKeepsEveryCharacterOfTheFile()
     {
