@@ -4,7 +4,12 @@
 // directly, a link is written through).
 //
 // A frame holds only the rectangle that changed since the frame before it
-// (the decoder keeps the rest), in the screen's 16 colours. Viewers slow
+// (the decoder keeps the rest), in the screen's 16 colours. Inside it,
+// pixels that did not change may be sent transparent instead (a "keyed"
+// frame, with a palette of its own that has room for the key), so that a
+// few new lines over a busy picture cost little more than their own pixels;
+// a frame is keyed only when that makes its runs of equal pixels clearly
+// fewer, since the key costs every code a bit. Viewers slow
 // frames shorter than 2 hundredths down to 10, so a present that comes
 // sooner replaces the picture waiting to be written instead of adding a
 // frame. A frame is written only once the next different picture is known,
@@ -31,6 +36,8 @@ constexpr int kLongestDelay = 65535;     // what the delay field holds
 constexpr int kFinalDelay = 200;         // the last picture stays 2 seconds
 constexpr int kColourResolution = 8;     // bits per primary of the palette
 constexpr int kPaletteSize = 16;
+constexpr int kKeyedPaletteSize = 32;       // a power of two with room for the key
+constexpr GifPixelType kUnchanged = 16;     // the transparent index of keyed frames
 
 struct Rectangle {
     int left = 0;
@@ -210,14 +217,20 @@ private:
 
     // Screen size, the palette, and the loop-forever block viewers look for
     // right after the palette.
-    bool writeHeader()
+    // The screen's colours, then black up to size entries.
+    static ColorMapObject* makePalette(int size)
     {
-        GifColorType colours[kPaletteSize];
-        for (int i = 0; i < kPaletteSize; ++i) {
-            const PaletteEntry& entry = kScreenPalette[static_cast<std::size_t>(i)];
+        GifColorType colours[kKeyedPaletteSize] = {};
+        for (std::size_t i = 0; i < kScreenPalette.size(); ++i) {
+            const PaletteEntry& entry = kScreenPalette[i];
             colours[i] = {entry.red, entry.green, entry.blue};
         }
-        ColorMapObject* palette = GifMakeMapObject(kPaletteSize, colours);
+        return GifMakeMapObject(size, colours);
+    }
+
+    bool writeHeader()
+    {
+        ColorMapObject* palette = makePalette(kPaletteSize);
         if (palette == nullptr) {
             return false;
         }
@@ -264,21 +277,27 @@ private:
                 return;
             }
         }
+        const bool keyed = m_shownValid && fillBlocks(picture, changed);
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
         control.UserInputFlag = false;
         control.DelayTime = std::clamp(delay, kShortestDelay, kLongestDelay);
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        control.TransparentColor = keyed ? kUnchanged : NO_TRANSPARENT_COLOR;
         GifByteType extension[4];
         const auto length = EGifGCBToExtension(&control, extension);
-        bool written = EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
+        ColorMapObject* palette = keyed ? makePalette(kKeyedPaletteSize) : nullptr;
+        bool written = (!keyed || palette != nullptr) &&
+                       EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
                        EGifPutImageDesc(m_gif, changed.left, changed.top, changed.width, changed.height, false,
-                                        nullptr) == GIF_OK;
-        for (int y = changed.top; written && y < changed.top + changed.height; ++y) {
-            m_line.assign(picture.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + changed.left,
-                          picture.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + changed.left +
-                              changed.width);
-            written = EGifPutLine(m_gif, m_line.data(), changed.width) == GIF_OK;
+                                        palette) == GIF_OK;
+        GifFreeMapObject(palette);
+        if (!m_shownValid) {
+            fillPlain(picture, changed);
+        }
+        std::vector<GifPixelType>& block = keyed ? m_keyed : m_plain;
+        for (int y = 0; written && y < changed.height; ++y) {
+            written = EGifPutLine(m_gif, block.data() + static_cast<std::size_t>(y) * changed.width, changed.width) ==
+                      GIF_OK;
         }
         if (!written) {
             m_failed = true;
@@ -286,6 +305,47 @@ private:
         }
         m_shown = picture;
         m_shownValid = true;
+    }
+
+    // The rectangle's pixels as they are.
+    void fillPlain(const std::vector<std::uint8_t>& picture, const Rectangle& changed)
+    {
+        m_plain.resize(static_cast<std::size_t>(changed.width) * static_cast<std::size_t>(changed.height));
+        GifPixelType* out = m_plain.data();
+        for (int y = changed.top; y < changed.top + changed.height; ++y) {
+            const auto row = picture.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + changed.left;
+            out = std::copy(row, row + changed.width, out);
+        }
+    }
+
+    // Fills both forms of the rectangle: as it is, and keyed, where a pixel
+    // that did not change is sent as whichever of its colour and the key
+    // carries on the run before it. True when the keyed form is the better.
+    bool fillBlocks(const std::vector<std::uint8_t>& picture, const Rectangle& changed)
+    {
+        fillPlain(picture, changed);
+        m_keyed.resize(m_plain.size());
+        std::size_t plainRuns = 0;
+        std::size_t keyedRuns = 0;
+        GifPixelType lastPlain = kUnchanged;
+        GifPixelType lastKeyed = kUnchanged;
+        std::size_t at = 0;
+        for (int y = changed.top; y < changed.top + changed.height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(changed.left);
+            for (int x = 0; x < changed.width; ++x, ++at) {
+                const GifPixelType pixel = m_plain[at];
+                const bool same = pixel == m_shown[row + static_cast<std::size_t>(x)];
+                const GifPixelType sent = same && lastKeyed != pixel ? kUnchanged : pixel;
+                m_keyed[at] = sent;
+                plainRuns += pixel != lastPlain;
+                keyedRuns += sent != lastKeyed;
+                lastPlain = pixel;
+                lastKeyed = sent;
+            }
+        }
+        // Keyed codes are a bit longer (5 bits to start, not 4) and the
+        // frame carries a palette of its own: it must save a third.
+        return keyedRuns * 3 < plainRuns * 2;
     }
 
     void reset()
@@ -324,7 +384,8 @@ private:
     std::optional<HeldFrame> m_held;  // final picture whose delay is not yet known
     std::vector<std::uint8_t> m_shown;  // what the decoder shows after the frames written so far
     bool m_shownValid = false;
-    std::vector<GifPixelType> m_line;
+    std::vector<GifPixelType> m_plain;  // the frame's rectangle as it is
+    std::vector<GifPixelType> m_keyed;  // the same with unchanged pixels sent transparent
 };
 
 }  // namespace

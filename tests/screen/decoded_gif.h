@@ -18,10 +18,11 @@ struct Recording {
     std::vector<std::vector<std::uint8_t>> pictures;  ///< the whole screen after each frame
     std::vector<int> delays;                          ///< hundredths of a second
     bool loopsForever = false;
+    int transparentFrames = 0;  ///< frames through which the picture before shows
 };
 
 // Decodes a GIF the way a viewer does: each frame's rectangle is laid over
-// the picture before it.
+// the picture before it, which shows through the transparent pixels.
 inline std::optional<Recording> decodeGif(const std::string& path)
 {
     int error = 0;
@@ -47,14 +48,17 @@ inline std::optional<Recording> decodeGif(const std::string& path)
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& image = gif->SavedImages[i];
         const GifImageDesc& desc = image.ImageDesc;
+        GraphicsControlBlock control{};
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(gif, i, &control);
+        if (control.TransparentColor != NO_TRANSPARENT_COLOR) ++recording.transparentFrames;
         for (int y = 0; y < desc.Height; ++y) {
             for (int x = 0; x < desc.Width; ++x) {
-                canvas[static_cast<std::size_t>(desc.Top + y) * screen::kScreenWidth + desc.Left + x] =
-                    image.RasterBits[static_cast<std::size_t>(y) * desc.Width + x];
+                const GifByteType pixel = image.RasterBits[static_cast<std::size_t>(y) * desc.Width + x];
+                if (pixel == control.TransparentColor) continue;  // the picture before shows through
+                canvas[static_cast<std::size_t>(desc.Top + y) * screen::kScreenWidth + desc.Left + x] = pixel;
             }
         }
-        GraphicsControlBlock control{};
-        DGifSavedExtensionToGCB(gif, i, &control);
         recording.pictures.push_back(canvas);
         recording.delays.push_back(control.DelayTime);
     }

@@ -124,6 +124,32 @@ TEST_F(GifRecording, FramesFollowThePacingClockAndTheSpeed)
 // A frame that shows nothing new would waste the file and stretch nothing:
 // unchanged paints add no frame, and a picture that comes back within 2
 // hundredths only lengthens the frame before.
+// Over a busy picture, a frame sends only its new pixels and lets the rest
+// show through; every picture still decodes to what the screen showed.
+TEST_F(GifRecording, NewLinesOverABusyPictureShowThroughTheRest)
+{
+    m_screen.setSpeed(0.5);  // every paint its own frame
+    ASSERT_EQ(m_screen.initGraph(), grOk);
+    for (int n = 0; n < 200; ++n) {
+        m_screen.setColor(1 + n % 15);
+        m_screen.line(100 + n, 100, 300, 300 - n);
+    }
+    std::vector<std::vector<std::uint8_t>> shown;
+    for (int n = 0; n < 12; ++n) {
+        m_clock.advance(1ms);
+        m_screen.setColor(1 + (n * 7) % 15);
+        m_screen.line(90 + 17 * n, 95, 310, 320 - 13 * n);
+        m_screen.paintDone();
+        shown.push_back(m_screen.frameBuffer().pixels());
+    }
+    const Recording recording = finish();
+    ASSERT_GE(recording.pictures.size(), shown.size());
+    const std::vector<std::vector<std::uint8_t>> last(recording.pictures.end() - static_cast<std::ptrdiff_t>(shown.size()),
+                                                      recording.pictures.end());
+    EXPECT_TRUE(last == shown);
+    EXPECT_GE(recording.transparentFrames, 10);
+}
+
 TEST_F(GifRecording, UnchangedPicturesWriteNoFrames)
 {
     ASSERT_EQ(m_screen.initGraph(), grOk);
