@@ -286,6 +286,12 @@ private:
         GifByteType extension[4];
         const auto length = EGifGCBToExtension(&control, extension);
         ColorMapObject* palette = keyed ? makePalette(kKeyedPaletteSize) : nullptr;
+        // giflib keeps a copy of a frame's own palette and forgets it, without
+        // freeing it, when the next frame has none; it is let go here first.
+        if (!keyed && m_gif->Image.ColorMap != nullptr) {
+            GifFreeMapObject(m_gif->Image.ColorMap);
+            m_gif->Image.ColorMap = nullptr;
+        }
         bool written = (!keyed || palette != nullptr) &&
                        EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
                        EGifPutImageDesc(m_gif, changed.left, changed.top, changed.width, changed.height, false,

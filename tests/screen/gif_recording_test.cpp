@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -142,11 +143,18 @@ TEST_F(GifRecording, NewLinesOverABusyPictureShowThroughTheRest)
         m_screen.paintDone();
         shown.push_back(m_screen.frameBuffer().pixels());
     }
+    // Then a picture that changes everywhere it was drawn: a plain frame
+    // after keyed ones.
+    m_clock.advance(1ms);
+    m_screen.clearDevice();
+    m_screen.line(0, 0, 639, 479);
+    m_screen.paintDone();
+    const std::vector<std::uint8_t> final = m_screen.frameBuffer().pixels();
     const Recording recording = finish();
-    ASSERT_GE(recording.pictures.size(), shown.size());
-    const std::vector<std::vector<std::uint8_t>> last(recording.pictures.end() - static_cast<std::ptrdiff_t>(shown.size()),
-                                                      recording.pictures.end());
-    EXPECT_TRUE(last == shown);
+    const auto first = std::find(recording.pictures.begin(), recording.pictures.end(), shown.front());
+    ASSERT_GE(recording.pictures.end() - first, static_cast<std::ptrdiff_t>(shown.size()));
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), first));
+    EXPECT_EQ(recording.pictures.back(), final);
     EXPECT_GE(recording.transparentFrames, 10);
 }
 
