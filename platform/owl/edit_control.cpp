@@ -1,6 +1,7 @@
 // Edit commands, line access and the line-number margin of the edit control.
 #include "platform/owl/edit_control.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -58,6 +59,20 @@ QString EditControl::line(int n) const
 {
     const QTextBlock block = document()->findBlockByNumber(n);
     return block.isValid() ? block.text() : QString();
+}
+
+void EditControl::keyPressEvent(QKeyEvent* event)
+{
+    // Qt makes Shift+Enter a line break inside the line (U+2028), which looks
+    // like a new line but would be saved as one long line: every Enter
+    // starts a new line.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & Qt::ShiftModifier) && !isReadOnly()) {
+        textCursor().insertBlock();
+        ensureCursorVisible();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 QString EditControl::text() const

@@ -31,6 +31,7 @@ public:
     bool lineNumbersShown() const { return m_margin != nullptr; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

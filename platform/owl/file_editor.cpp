@@ -12,6 +12,7 @@ FileEditor::FileEditor(const QString& fileName, Prompter& prompter, QWidget* par
 {
     setFocusProxy(m_edit);
     connect(m_edit->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    connect(m_edit->document(), &QTextDocument::contentsChanged, this, [this] { m_textEncoding.reset(); });
     m_handlers.set(cm::kFileSave, [this] { save(); });
     m_handlers.set(cm::kFileSaveAs, [this] { saveAs(); });
     m_handlers.set(cm::kEditFind, [this] { find(); });
@@ -25,8 +26,8 @@ void FileEditor::setUp()
     if (!m_fileName.isEmpty()) {
         const LoadedText loaded = readTextFile(m_fileName);
         if (loaded.ok) {
-            m_edit->setPlainText(loaded.text);
             m_format = loaded.format;
+            m_edit->setPlainText(loaded.text);
         }
     }
     m_edit->document()->setModified(false);
@@ -34,7 +35,9 @@ void FileEditor::setUp()
 
 std::string FileEditor::lineBytes(int n) const
 {
-    const QByteArray bytes = encodeText(m_edit->line(n), {LineEnd::Lf, m_format.encoding});
+    // The whole text decides the encoding, as it does when the file is saved.
+    if (!m_textEncoding) m_textEncoding = encodingFor(m_edit->text(), m_format.encoding);
+    const QByteArray bytes = encodeText(m_edit->line(n), {LineEnd::Lf, *m_textEncoding});
     return bytes.toStdString();
 }
 
@@ -71,12 +74,15 @@ bool FileEditor::saveAs()
 
 bool FileEditor::write()
 {
-    const QByteArray bytes = encodeText(m_edit->text(), m_format);
+    const QString text = m_edit->text();
+    const QByteArray bytes = encodeText(text, m_format);
     if (const std::optional<QString> why = writeFileReplacing(m_fileName, bytes)) {
         m_prompter.message(this, QStringLiteral("File error"),
                            QStringLiteral("Unable to write file \"%1\": %2.").arg(m_fileName, *why));
         return false;
     }
+    // A Latin-1 file that had to become UTF-8 stays UTF-8, as it is on disk.
+    m_format.encoding = encodingFor(text, m_format.encoding);
     m_edit->document()->setModified(false);
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 namespace orvex::owl {
@@ -75,6 +76,9 @@ private:
     EditControl* m_edit;
     QString m_fileName;
     TextFormat m_format;
+    // The encoding the text as it stands would be saved in; worked out when
+    // first asked for after a change.
+    mutable std::optional<TextEncoding> m_textEncoding;
     SearchRecord m_search;
     bool m_lastWasReplace = false;
     bool m_closeApproved = false;

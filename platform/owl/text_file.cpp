@@ -41,18 +41,23 @@ LoadedText readTextFile(const QString& path)
     return decodeText(bytes);
 }
 
+TextEncoding encodingFor(const QString& text, TextEncoding wanted)
+{
+    // Characters Latin-1 cannot hold fall back to UTF-8 for the whole file
+    // rather than being lost.
+    if (wanted == TextEncoding::Latin1) {
+        for (const QChar c : text) {
+            if (c.unicode() >= 256) return TextEncoding::Utf8;
+        }
+    }
+    return wanted;
+}
+
 QByteArray encodeText(const QString& text, TextFormat format)
 {
     QString lines = text;
     if (format.lineEnd == LineEnd::CrLf) lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    // Characters Latin-1 cannot hold fall back to UTF-8 for the whole file
-    // rather than being lost.
-    if (format.encoding == TextEncoding::Latin1) {
-        bool representable = true;
-        for (const QChar c : lines) representable = representable && c.unicode() < 256;
-        if (representable) return lines.toLatin1();
-    }
-    return lines.toUtf8();
+    return encodingFor(lines, format.encoding) == TextEncoding::Latin1 ? lines.toLatin1() : lines.toUtf8();
 }
 
 std::optional<QString> writeFileReplacing(const QString& path, const QByteArray& bytes)

@@ -30,7 +30,12 @@ struct LoadedText {
 LoadedText decodeText(const QByteArray& bytes);
 LoadedText readTextFile(const QString& path);
 
-/// The bytes of `text` (line ends '\n') in the given format.
+/// The encoding `text` is written in when `wanted` is asked for: Latin-1
+/// only when it holds every character, else UTF-8 for the whole text.
+TextEncoding encodingFor(const QString& text, TextEncoding wanted);
+
+/// The bytes of `text` (line ends '\n') in the given format, with the
+/// encoding encodingFor gives.
 QByteArray encodeText(const QString& text, TextFormat format);
 
 /// Writes `bytes` to a temporary file in the same folder and renames it over

@@ -70,8 +70,10 @@ const LoadedPlugin& plugin()
         fs::path found;
         for (const fs::path& place : candidates()) {
             std::error_code error;
+            // Taken as it is: ".." after a linked folder means what the
+            // system makes of it, not what the text suggests.
             if (fs::is_regular_file(place, error)) {
-                found = place.lexically_normal();
+                found = place;
                 break;
             }
         }

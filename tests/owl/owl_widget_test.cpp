@@ -157,6 +157,50 @@ private slots:
         QCOMPARE(readAll(path), bytes + "W");
     }
 
+    // Shift+Enter starts a new line like Enter, instead of a break inside
+    // the line that would be saved as one long line.
+    void shiftEnterStartsALine()
+    {
+        const QString path = file("enter.m3d", "E1\r\n");
+        auto editor = open(path);
+        type(*editor, "P");
+        QTest::keyClick(&editor->editControl(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(&editor->editControl(), Qt::Key_W);
+        QCOMPARE(editor->editControl().lineCount(), 3);
+        QVERIFY(editor->save());
+        QCOMPARE(readAll(path), QByteArray("E1\r\nP\r\nw"));
+    }
+
+    // What programs get of each line is what the saved file holds: a Latin-1
+    // file stays Latin-1 until it gets a character Latin-1 cannot hold; then
+    // the whole file, and every line handed out, is UTF-8, also after the
+    // character goes again (the file on disk is UTF-8 by then).
+    void lineBytesAreTheSavedFilesLines()
+    {
+        const QString path = file("latin.m3d", "lcaf\xe9\n");
+        auto editor = open(path);
+        const auto handedOut = [&] {
+            QByteArray joined;
+            for (int n = 0; n < editor->editControl().lineCount(); ++n) {
+                if (n > 0) joined += '\n';
+                joined += QByteArray::fromStdString(editor->lineBytes(n));
+            }
+            return joined;
+        };
+        QCOMPARE(handedOut(), QByteArray("lcaf\xe9\n"));
+        type(*editor, QString::fromUtf8("\xe2\x82\xac"));  // the euro sign
+        QCOMPARE(handedOut(), QByteArray("lcaf\xc3\xa9\n\xe2\x82\xac"));
+        QVERIFY(editor->save());
+        QCOMPARE(readAll(path), handedOut());
+        QTextCursor cursor = editor->editControl().textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.deletePreviousChar();
+        editor->editControl().setTextCursor(cursor);
+        QVERIFY(editor->save());
+        QCOMPARE(readAll(path), QByteArray("lcaf\xc3\xa9\n"));
+        QCOMPARE(handedOut(), readAll(path));
+    }
+
     void failedSaveKeepsOldFileAndEdits()
     {
         const QString path = file("full.m3d", "P\n");
