@@ -24,23 +24,6 @@ void writeObjects(const orvex::test::TempDir& dir)
     orvex::macro::test::writePairObject(dir.file("pair.3ds"));
 }
 
-// Waits (up to ten seconds) until the process catches the signal, so that a
-// slow start under load does not meet the signal's default action.
-void waitUntilCatching(pid_t process, int signalNumber)
-{
-    const std::string statusPath = "/proc/" + std::to_string(process) + "/status";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream status(statusPath);
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("SigCgt:", 0) != 0) continue;
-            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-            if ((caught >> (signalNumber - 1)) & 1u) return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 TEST(OrnRecording, TheLastFrameIsThePictureOfThePngRun)
 {
     orvex::test::TempDir dir;
@@ -81,7 +64,7 @@ TEST(OrnRecording, InterruptedRecordingsDecode)
         std::ofstream(dir.file("endless.m3d")) << "E1 lline >32767 >32767 >32767 W P B P rY 1 < < <\n";
         const auto result = orvex::test::runProgram(ORVEX_ORN_PROGRAM, {"endless"}, dir.path().string(),
                                                     "gif:" + dir.file("rec.gif"), [&](pid_t child) {
-                                                        waitUntilCatching(child, c.signalNumber);
+                                                        orvex::test::waitUntilCatching(child, c.signalNumber);
                                                         std::this_thread::sleep_for(std::chrono::milliseconds(300));
                                                         kill(child, c.signalNumber);
                                                     });

@@ -27,14 +27,9 @@ namespace orvex::animator {
 namespace {
 
 namespace fs = std::filesystem;
+using orvex::test::readText;
 
 const fs::path kCases = ORVEX_FIXTURES "/animator/cases";
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> linesOf(const std::string& text)
 {
@@ -303,23 +298,6 @@ TEST(OrnInputText, EscapedInMessagesAndCutLinesWarnedOf)
     }
 }
 
-// Waits (up to ten seconds) until the process catches the signal, so that a
-// slow start under load does not meet the signal's default action.
-void waitUntilCatching(pid_t process, int signalNumber)
-{
-    const std::string statusPath = "/proc/" + std::to_string(process) + "/status";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream status(statusPath);
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("SigCgt:", 0) != 0) continue;
-            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-            if ((caught >> (signalNumber - 1)) & 1u) return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 // A script can run for hours; Ctrl+C must end it, painting or not, with
 // graphics closed and the interrupt's exit code.
 TEST(OrnInterrupt, CtrlCEndsAnEndlessRun)
@@ -341,7 +319,7 @@ TEST(OrnInterrupt, CtrlCEndsAnEndlessRun)
         std::ofstream(dir.file("endless.m3d")) << c.script;
         const auto result = orvex::test::runProgram(ORVEX_ORN_PROGRAM, {"endless"}, dir.path().string(),
                                                     "png:" + dir.file("final.png"), [](pid_t child) {
-                                                        waitUntilCatching(child, SIGINT);
+                                                        orvex::test::waitUntilCatching(child, SIGINT);
                                                         std::this_thread::sleep_for(std::chrono::milliseconds(300));
                                                         kill(child, SIGINT);
                                                     });

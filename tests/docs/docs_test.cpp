@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using orvex::test::readText;
 using orvex::docs::FencedBlock;
 using orvex::test::ChildRun;
 using orvex::test::runChild;
@@ -27,14 +28,6 @@ using orvex::test::TempDir;
 
 const fs::path kDocs = ORVEX_DOCS;
 const fs::path kSourceRoot = ORVEX_SOURCE_ROOT;
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeText(const fs::path& path, const std::string& text)
 {

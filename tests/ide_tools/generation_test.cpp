@@ -15,16 +15,11 @@ namespace orvex::ide {
 namespace {
 
 namespace fs = std::filesystem;
+using orvex::test::readText;
 using translator::CalendarDate;
 using translator::Flavour;
 
 const CalendarDate kDate{1993, 12, 15, 3};
-
-std::string readText(const fs::path& path)
-{
-    const std::vector<unsigned char> bytes = test::readBytes(path.string());
-    return {bytes.begin(), bytes.end()};
-}
 
 // The lines an editor shows for a script file: split at line ends, CR LF or LF.
 std::vector<std::string> editorLines(const std::string& text)

@@ -27,15 +27,8 @@ namespace orvex::objc {
 namespace {
 
 namespace fs = std::filesystem;
+using orvex::test::readText;
 using Names = std::set<std::string>;
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> linesOf(const fs::path& path)
 {

@@ -36,11 +36,6 @@ inline bool freePascalAvailable() { return !freePascalFolder().empty(); }
         if (!orvex::test::freePascalAvailable()) GTEST_SKIP() << "Free Pascal (fpc) is not installed";                 \
     } while (false)
 
-inline std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 inline void writeText(const std::string& path, const std::string& text)
 {

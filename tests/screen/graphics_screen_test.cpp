@@ -25,6 +25,8 @@
 
 namespace {
 
+using orvex::test::readText;
+
 using namespace orvex::screen;
 
 struct AdapterLog {
@@ -90,12 +92,6 @@ struct PngImage {
     std::vector<png_color> palette;
     std::vector<std::uint8_t> pixels;
 };
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::optional<PngImage> readPng(const std::string& path)
 {

@@ -11,8 +11,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -174,6 +176,23 @@ inline ChildRun runChild(const std::vector<std::string>& command, const std::str
 {
     ChildProcess child(command, directory, environment);
     return child.finish();
+}
+
+// Waits (up to ten seconds) until the process catches the signal, so that a
+// slow start under load does not meet the signal's default action.
+inline void waitUntilCatching(pid_t process, int signalNumber)
+{
+    const std::string statusPath = "/proc/" + std::to_string(process) + "/status";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream status(statusPath);
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigCgt:", 0) != 0) continue;
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            if ((caught >> (signalNumber - 1)) & 1u) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace orvex::test

@@ -20,6 +20,7 @@ namespace orvex::translator {
 namespace {
 
 namespace fs = std::filesystem;
+using orvex::test::readText;
 
 const fs::path kGolden = fs::path(ORVEX_TRANSLATOR_FIXTURES) / "golden";
 const CalendarDate kDate{1993, 12, 15, 3};
@@ -35,12 +36,6 @@ std::vector<fs::path> scripts()
     }
     std::sort(found.begin(), found.end());
     return found;
-}
-
-std::string readText(const fs::path& path)
-{
-    const std::vector<unsigned char> bytes = test::readBytes(path.string());
-    return {bytes.begin(), bytes.end()};
 }
 
 void writeText(const fs::path& path, const std::string& text)

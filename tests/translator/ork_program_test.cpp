@@ -23,18 +23,13 @@ namespace orvex::translator {
 namespace {
 
 namespace fs = std::filesystem;
+using orvex::test::readText;
 using Params = std::vector<std::string>;
 using test::TempDir;
 using test::WorkingDirectory;
 
 const CalendarDate kDate{1993, 12, 15, 3};
 const std::string kScript = "E1 lbox\r\n>10 rx5 my-V1 <\r\np\r\n";
-
-std::string readText(const std::string& path)
-{
-    const std::vector<unsigned char> bytes = test::readBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
 
 void writeText(const std::string& path, const std::string& text) { test::writeBytes(path, {text.begin(), text.end()}); }
 
