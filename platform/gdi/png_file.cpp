@@ -91,8 +91,9 @@ std::size_t bytesPerPixel(PngPicture::Form form)
     return 3;
 }
 
-}  // namespace
-
+// Encodes the picture into the file. A failed write stays with the file,
+// which says why at its commit; false with a reason when the encoder gave
+// up on its own (the file must then not be committed).
 bool encodePng(const PngPicture& picture, dos::ReplacingFile& file, std::string& error)
 {
     if (picture.width <= 0 || picture.height <= 0) {
@@ -126,13 +127,10 @@ bool encodePng(const PngPicture& picture, dos::ReplacingFile& file, std::string&
     return true;
 }
 
-bool replacePng(const std::string& path, const PngPicture& picture, std::string& error)
+}  // namespace
+
+bool finishPng(const std::string& path, const PngPicture& picture, dos::ReplacingFile& file, std::string& error)
 {
-    dos::ReplacingFile file;
-    if (const dos::ReplaceResult opened = file.openPath(path); !opened.ok()) {
-        error = "cannot create " + path + ": " + std::strerror(opened.systemError);
-        return false;
-    }
     std::string reason;
     if (!encodePng(picture, file, reason) && !file.writeFailed()) {
         error = "cannot write " + path + ": " + reason;
@@ -143,6 +141,16 @@ bool replacePng(const std::string& path, const PngPicture& picture, std::string&
         return false;
     }
     return true;
+}
+
+bool replacePng(const std::string& path, const PngPicture& picture, std::string& error)
+{
+    dos::ReplacingFile file;
+    if (const dos::ReplaceResult opened = file.openPath(path); !opened.ok()) {
+        error = "cannot create " + path + ": " + std::strerror(opened.systemError);
+        return false;
+    }
+    return finishPng(path, picture, file, error);
 }
 
 bool replacePng(const std::string& path, const RgbImage& image, std::string& error, std::optional<Rgb> transparentKey)

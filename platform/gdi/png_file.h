@@ -28,10 +28,10 @@ struct PngPicture {
     std::span<const Rgb> palette;  ///< Indexed only
 };
 
-/// Encodes the picture into a file being replaced. A failed write stays with
-/// the file, which says why at its commit; false with a reason in error when
-/// the encoder gave up on its own (the file must then not be committed).
-bool encodePng(const PngPicture& picture, dos::ReplacingFile& file, std::string& error);
+/// Encodes the picture into `file`, opened to replace `path`, and puts it in
+/// place; false with "cannot write PATH: reason" in error, the old file
+/// then left as it was.
+bool finishPng(const std::string& path, const PngPicture& picture, dos::ReplacingFile& file, std::string& error);
 
 /// Replaces the file at path (taken as spelled) with the picture, whole or
 /// not at all. False with "cannot create PATH: reason" or "cannot write

@@ -271,13 +271,13 @@ private:
             return;
         }
         Rectangle changed{0, 0, kScreenWidth, kScreenHeight};
-        if (m_shownValid) {
+        if (!m_shown.empty()) {
             changed = changedRectangle(m_shown, picture, kScreenWidth, kScreenHeight);
             if (changed.width == 0) {
                 return;
             }
         }
-        const bool keyed = m_shownValid && fillBlocks(picture, changed);
+        const bool keyed = !m_shown.empty() && fillBlocks(picture, changed);
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
         control.UserInputFlag = false;
@@ -297,7 +297,7 @@ private:
                        EGifPutImageDesc(m_gif, changed.left, changed.top, changed.width, changed.height, false,
                                         palette) == GIF_OK;
         GifFreeMapObject(palette);
-        if (!m_shownValid) {
+        if (m_shown.empty()) {
             fillPlain(picture, changed);
         }
         std::vector<GifPixelType>& block = keyed ? m_keyed : m_plain;
@@ -310,7 +310,6 @@ private:
             return;
         }
         m_shown = picture;
-        m_shownValid = true;
     }
 
     // The rectangle's pixels as they are.
@@ -359,7 +358,6 @@ private:
         m_pending.reset();
         m_held.reset();
         m_shown.clear();
-        m_shownValid = false;
         m_failed = false;
         m_buffer.clear();
         m_lastTime = {};
@@ -389,7 +387,6 @@ private:
     int m_pendingStart = 0;
     std::optional<HeldFrame> m_held;  // final picture whose delay is not yet known
     std::vector<std::uint8_t> m_shown;  // what the decoder shows after the frames written so far
-    bool m_shownValid = false;
     std::vector<GifPixelType> m_plain;  // the frame's rectangle as it is
     std::vector<GifPixelType> m_keyed;  // the same with unchanged pixels sent transparent
 };

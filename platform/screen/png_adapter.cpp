@@ -55,21 +55,9 @@ public:
             palette[i] = {kScreenPalette[i].red, kScreenPalette[i].green, kScreenPalette[i].blue};
         }
         const gdi::PngPicture picture{gdi::PngPicture::Form::Indexed, frame.width(), frame.height(), pixels, palette};
-        std::string error;
-        if (!gdi::encodePng(picture, *m_file, error) && !m_file->writeFailed()) {
-            // The encoder gave up on its own: what it wrote is incomplete
-            // and is dropped with the temporary file.
-            m_file.reset();
-            detail = "cannot write " + m_path + ": " + error;
-            return grIOerror;
-        }
-        const dos::ReplaceResult committed = m_file->commit();
+        const bool written = gdi::finishPng(m_path, picture, *m_file, detail);
         m_file.reset();
-        if (!committed.ok()) {
-            detail = "cannot write " + m_path + ": " + std::strerror(committed.systemError);
-            return grIOerror;
-        }
-        return grOk;
+        return written ? grOk : grIOerror;
     }
 
     bool keysReturnAtOnce() const override { return true; }
