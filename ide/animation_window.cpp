@@ -7,13 +7,13 @@
 #include "ide/pictures.h"
 #include "ide/script_editor.h"
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QWindow>
 
 #include <algorithm>
-#include <cstring>
 
 namespace orvex::ide {
 
@@ -68,18 +68,16 @@ void AnimationWindow::run()
     m_stop.store(false, std::memory_order_relaxed);
     m_outcome = paintScript(editorLines(m_editor), m_image, m_recorded.width(), m_recorded.height(), kRunBound, &m_stop);
     ++m_runs;
-
-    if (m_shown.size() != QSize(width, height)) m_shown = QImage(width, height, QImage::Format_RGB888);
-    const auto* pixels = reinterpret_cast<const uchar*>(m_image.pixels().data());
-    const std::size_t rowBytes = std::size_t(width) * sizeof(gdi::Rgb);
-    for (int y = 0; y < height; ++y) std::memcpy(m_shown.scanLine(y), pixels + rowBytes * std::size_t(y), rowBytes);
 }
 
 void AnimationWindow::paintEvent(QPaintEvent*)
 {
     run();
+    // The run's image is shown where it lies, packed RGB rows.
+    const QImage shown(reinterpret_cast<const uchar*>(m_image.pixels().data()), m_image.width(), m_image.height(),
+                       m_image.width() * qsizetype(sizeof(gdi::Rgb)), QImage::Format_RGB888);
     QPainter painter(this);
-    painter.drawImage(0, 0, m_shown);
+    painter.drawImage(0, 0, shown);
 }
 
 void AnimationWindow::resizeEvent(QResizeEvent* event)

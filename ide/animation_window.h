@@ -7,7 +7,6 @@
 #include "macro/script_host.h"
 #include "platform/gdi/device_context.h"
 
-#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
@@ -48,7 +47,6 @@ public:
     const macro::RunOutcome& lastOutcome() const { return m_outcome; }
     /// How many runs the window has made; tests wait on it.
     int runCount() const { return m_runs; }
-    ScriptEditor& editor() { return m_editor; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,7 +59,6 @@ private:
     ScriptEditor& m_editor;
     QSize m_recorded = kStartSize;
     gdi::RgbImage m_image;
-    QImage m_shown;
     macro::RunOutcome m_outcome;
     int m_runs = 0;
     QTimer m_quiet;

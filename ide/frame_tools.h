@@ -48,7 +48,6 @@ public:
     StatusLine* statusLine() const { return m_statusLine; }
     /// The palette of an editor, or null before the editor was set up.
     ToolPalette* palette(ScriptEditor& editor) const;
-    InsertionRecords& insertionRecords() { return m_records; }
 
     /// Toolbar placement: 810 horizontal, 811 right, 812 left. Nothing
     /// happens when the placement is already in force.

@@ -95,7 +95,6 @@ void ImageWindow::startTimer(int milliseconds, std::function<void()> tick)
     m_timer.start(milliseconds);
 }
 
-void ImageWindow::stopTimer() { m_timer.stop(); }
 
 QSize ImageWindow::fullScreenClientSize() const
 {

@@ -46,9 +46,8 @@ public:
     int paintCount() const { return m_paints; }
     const gdi::RgbImage& client() const { return m_client; }
 
-    /// Runs tick every period until the window is destroyed or stopTimer().
+    /// Runs tick every period until the window is destroyed.
     void startTimer(int milliseconds, std::function<void()> tick);
-    void stopTimer();
 
     /// The outer size in the normal state: what it was made with, then what
     /// every resize while neither maximised nor minimised left.
