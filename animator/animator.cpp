@@ -31,9 +31,7 @@ void leaveGraphics(std::ostream& out)
 // of each one cut.
 void warnCutLine(std::ostream& warnings, std::string_view fileName, std::size_t lineNumber)
 {
-    warnings << "Warning - line " << lineNumber << " of " << dos::printableText(fileName)
-             << " is longer than 255 characters; the rest of it is not read\n"
-             << std::flush;
+    warnings << dos::cutLineWarning(fileName, static_cast<long long>(lineNumber), kMaxStringLength) << std::flush;
 }
 
 // The first lines of the script, at most kMaxScriptLines; the rest is not read.

@@ -49,8 +49,7 @@ constexpr GeneratorRule kGenerators[] = {
 /// One line on the warnings stream for each cut line, in the order they are read.
 void warnCutLine(std::ostream& warnings, std::string_view fileName, std::int64_t lineNumber)
 {
-    warnings << "Warning - line " << lineNumber << " of " << dos::printableText(fileName) << " is longer than " << kMaxSourceLineLength
-             << " characters; the rest of it is not read\n";
+    warnings << dos::cutLineWarning(fileName, lineNumber, kMaxSourceLineLength);
 }
 
 int compile(const OrxSettings& settings, std::ostream& console, std::ostream& warnings)

@@ -105,8 +105,7 @@ std::string inputErrorMessage(const std::string& name, dos::IoResult result)
 // scripts expect; the user is told of each one cut.
 void warnCutLine(std::string& warnings, std::string_view fileName, std::size_t lineNumber)
 {
-    warnings += "Warning - line " + std::to_string(lineNumber) + " of " + dos::printableText(fileName) +
-                " is longer than 255 characters; the rest of it is not read\n";
+    warnings += dos::cutLineWarning(fileName, static_cast<long long>(lineNumber), kMaxStringLength);
 }
 
 // The script's lines, each cut one told to the warnings as it is read.

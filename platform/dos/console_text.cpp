@@ -21,4 +21,10 @@ std::string printableText(std::string_view text)
     return shown;
 }
 
+std::string cutLineWarning(std::string_view fileName, long long lineNumber, std::size_t longest)
+{
+    return "Warning - line " + std::to_string(lineNumber) + " of " + printableText(fileName) + " is longer than " +
+           std::to_string(longest) + " characters; the rest of it is not read\n";
+}
+
 }  // namespace orvex::dos

@@ -11,4 +11,8 @@ namespace orvex::dos {
 /// move or recolour the console's line; every other byte stays as it is.
 std::string printableText(std::string_view text);
 
+/// The warning, with its line end, that line lineNumber of fileName was cut
+/// at `longest` characters; the tools give it for every line they cut.
+std::string cutLineWarning(std::string_view fileName, long long lineNumber, std::size_t longest);
+
 }  // namespace orvex::dos
