@@ -57,13 +57,17 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
     SourceFile source(settings.inputName, [&](std::int64_t lineNumber) {
         warnCutLine(warnings, settings.inputName, lineNumber);
     });
-    if (source.openResult() != dos::kIoOk) {
-        // No line has been read yet: line 0, an empty source line, the caret at its start.
+    // A failure outside the parse: reported at line 0, with an empty source
+    // line and the caret at its start.
+    const auto fail = [&console](int exitCode, const std::string& name, const char* complaint) {
         ParseError error;
-        error.exitCode = kExitInputNotOpened;
-        error.message = dos::printableText(settings.inputName) + " Could not be opened, Aborting";
+        error.exitCode = exitCode;
+        error.message = dos::printableText(name) + complaint;
         console << formatErrorReport(error);
-        return kExitInputNotOpened;
+        return exitCode;
+    };
+    if (source.openResult() != dos::kIoOk) {
+        return fail(kExitInputNotOpened, settings.inputName, " Could not be opened, Aborting");
     }
     InStreamFile inStream(settings.temporaryFileName);
     ObjectParser parser(source, console, settings.echo, inStream);
@@ -71,22 +75,14 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
     if (source.readResult() != dos::kIoOk) {
         // The passes saw the failed read as the end of the input: what they
         // made of the part before it is not the source and is not written.
-        ParseError readError;
-        readError.exitCode = kExitInputNotOpened;
-        readError.message = dos::printableText(settings.inputName) + " Could not be read, Aborting";
-        console << formatErrorReport(readError);
-        return kExitInputNotOpened;
+        return fail(kExitInputNotOpened, settings.inputName, " Could not be read, Aborting");
     }
     if (error) {
         console << formatErrorReport(*error);
         return error->exitCode;
     }
     if (!inStream.commit()) {
-        ParseError writeError;
-        writeError.exitCode = kExitGenerator;
-        writeError.message = dos::printableText(inStream.name()) + " Could not be written, Aborting";
-        console << formatErrorReport(writeError);
-        return kExitGenerator;
+        return fail(kExitGenerator, inStream.name(), " Could not be written, Aborting");
     }
     console << "Normal Source File - End Parser Processing\n\nCode Generator Processing Start\n";
     auto generator = std::ranges::find(kGenerators, settings.outputKind, &GeneratorRule::kind);

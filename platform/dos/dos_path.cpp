@@ -114,6 +114,15 @@ ParentAndName resolveParent(const std::string& native)
     return out;
 }
 
+// The folder and name a file called `name` would be created as, or why it
+// cannot be.
+ParentAndName parentForCreate(const std::string& name)
+{
+    const std::string native = toNativeSeparators(name);
+    if (native.empty() || native.back() == '/' || holdsNul(native)) return {{}, {}, kIoPathNotFound};
+    return resolveParent(native);
+}
+
 }  // namespace
 
 std::string toNativeSeparators(std::string name)
@@ -138,9 +147,7 @@ ResolvedPath resolveExisting(const std::string& name)
 
 ResolvedPath resolveForCreate(const std::string& name)
 {
-    const std::string native = toNativeSeparators(name);
-    if (native.empty() || native.back() == '/' || holdsNul(native)) return {{}, kIoPathNotFound};
-    const ParentAndName parent = resolveParent(native);
+    const ParentAndName parent = parentForCreate(name);
     if (parent.result != kIoOk) return {{}, parent.result};
     std::string found = findEntry(parent.parent, parent.name);
     if (found.empty()) found = join(parent.parent, parent.name);
@@ -206,9 +213,7 @@ const FolderNames::Names* FolderNames::namesOf(const std::string& directory)
 
 ResolvedPath FolderNames::resolveForCreate(const std::string& name)
 {
-    const std::string native = toNativeSeparators(name);
-    if (native.empty() || native.back() == '/' || holdsNul(native)) return {{}, kIoPathNotFound};
-    const ParentAndName parent = resolveParent(native);
+    const ParentAndName parent = parentForCreate(name);
     if (parent.result != kIoOk) return {{}, parent.result};
     std::string exact = join(parent.parent, parent.name);
     if (exists(exact) || parent.name == "." || parent.name == "..") return {std::move(exact), kIoOk};
