@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <new>
+#include <string_view>
 
 namespace orvex::pascal {
 
@@ -20,6 +21,14 @@ template <typename Body> std::int32_t guarded(Body body) noexcept
     } catch (...) {
         return ORV_FAILED;
     }
+}
+
+/// The text a Pascal caller passes as a pointer and a length; empty for no
+/// pointer or a length of 0 or less.
+inline std::string_view textOf(const char* text, std::int32_t length)
+{
+    if (text == nullptr || length <= 0) return {};
+    return {text, static_cast<std::size_t>(length)};
 }
 
 }  // namespace orvex::pascal

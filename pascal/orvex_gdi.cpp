@@ -3,6 +3,7 @@
 // gdi layer's pens belong to one context: each context gets its own copy of
 // a process pen the first time the pen is selected into it.
 #include "orvex_pascal.h"
+#include "c_boundary.h"
 #include "paint_context.h"
 #include "window_resources.h"
 
@@ -41,12 +42,6 @@ std::unordered_set<OrvDc*>& liveContexts()
 }
 
 bool isStock(OrvGdiObject object) { return object == kWhiteStockPen || object == kBlackStockPen; }
-
-std::string_view textOf(const char* text, int32_t length)
-{
-    if (text == nullptr || length <= 0) return {};
-    return {text, static_cast<std::size_t>(length)};
-}
 
 // The context's own pen for a process pen; kNoPen for an unknown one.
 orvex::gdi::PenHandle localPen(OrvDc& dc, OrvGdiObject object)
@@ -105,18 +100,14 @@ int32_t orv_gdi_create_pen(int32_t /*style*/, int32_t /*width*/, uint32_t colour
 {
     if (pen == nullptr) return ORV_NO_OBJECT;
     *pen = 0;
-    try {
+    return orvex::pascal::guarded([&] {
         PenTable& table = penTable();
         const Rgb rgb{static_cast<std::uint8_t>(colour & 0xFF), static_cast<std::uint8_t>((colour >> 8) & 0xFF),
                       static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
         table.pens.emplace(table.next, rgb);
         *pen = table.next++;
-        return ORV_OK;
-    } catch (const std::bad_alloc&) {
-        return ORV_NO_MEMORY;
-    } catch (...) {
-        return ORV_FAILED;
-    }
+        return int32_t{ORV_OK};
+    });
 }
 
 int32_t orv_gdi_select_object(OrvDc* dc, OrvGdiObject object, OrvGdiObject* previous)
@@ -125,18 +116,14 @@ int32_t orv_gdi_select_object(OrvDc* dc, OrvGdiObject object, OrvGdiObject* prev
     *previous = 0;
     OrvDc* live = orvex::pascal::liveContext(dc);
     if (live == nullptr) return ORV_NO_OBJECT;
-    try {
+    return orvex::pascal::guarded([&] {
         const orvex::gdi::PenHandle pen = localPen(*live, object);
-        if (pen == orvex::gdi::kNoPen) return ORV_NO_OBJECT;
+        if (pen == orvex::gdi::kNoPen) return int32_t{ORV_NO_OBJECT};
         live->context.selectPen(pen);
         *previous = live->selected;
         live->selected = object;
-        return ORV_OK;
-    } catch (const std::bad_alloc&) {
-        return ORV_NO_MEMORY;
-    } catch (...) {
-        return ORV_FAILED;
-    }
+        return int32_t{ORV_OK};
+    });
 }
 
 int32_t orv_gdi_delete_object(OrvGdiObject object)
@@ -161,17 +148,17 @@ int32_t orv_gdi_pen_count(void) { return static_cast<int32_t>(penTable().pens.si
 
 OrvResource orv_load_menu(const char* name, int32_t nameLength)
 {
-    return orvex::pascal::menuHandle(textOf(name, nameLength));
+    return orvex::pascal::menuHandle(orvex::pascal::textOf(name, nameLength));
 }
 
 OrvResource orv_load_icon(const char* name, int32_t nameLength)
 {
-    return orvex::pascal::iconHandle(textOf(name, nameLength));
+    return orvex::pascal::iconHandle(orvex::pascal::textOf(name, nameLength));
 }
 
 OrvResource orv_load_cursor(const char* name, int32_t nameLength)
 {
-    return orvex::pascal::cursorHandle(textOf(name, nameLength));
+    return orvex::pascal::cursorHandle(orvex::pascal::textOf(name, nameLength));
 }
 
 }  // extern "C"

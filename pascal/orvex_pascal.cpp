@@ -99,11 +99,7 @@ template <typename Body> int32_t onMatrix(OrvMatrix3d* matrix, Body body) noexce
 axis3d toAxis(OrvAxis axis) { return static_cast<axis3d>(axis); }
 
 // Pascal strings arrive as pointer and length; a negative length is nothing.
-std::string fromText(const char* text, int32_t length)
-{
-    if (text == nullptr || length <= 0) return {};
-    return std::string(text, static_cast<std::size_t>(length));
-}
+std::string fromText(const char* text, int32_t length) { return std::string(orvex::pascal::textOf(text, length)); }
 
 int32_t toText(std::string_view text, char* result, int32_t capacity, int32_t* resultLength)
 {

@@ -43,13 +43,10 @@ constexpr int kMostPaints = 1000;
 struct OffscreenWindow : OrvWindow {
     OffscreenWindow(int width, int height) : image(width, height) {}
 
-    std::string title;
     OrvResource menu = 0;
     OrvPaintHandler paint = nullptr;
     OrvCommandHandler command = nullptr;
     void* context = nullptr;
-    int width = 0;
-    int height = 0;
     std::string picturePath;
     bool closed = false;
     bool running = false;
@@ -176,13 +173,10 @@ int32_t orv_window_create(const char* title, int32_t titleLength, int32_t x, int
         const int side = std::clamp<int32_t>(width, 1, kLargestSide);
         const int depth = std::clamp<int32_t>(height, 1, kLargestSide);
         auto made = std::make_unique<OffscreenWindow>(side, depth);
-        if (title != nullptr && titleLength > 0) made->title.assign(title, static_cast<std::size_t>(titleLength));
         made->menu = menu;
         made->paint = paint;
         made->command = command;
         made->context = context;
-        made->width = side;
-        made->height = depth;
         made->picturePath = setting->pngPath;
         made->erase = true;
         liveWindows().insert(made.get());
@@ -245,8 +239,8 @@ int32_t orv_window_normal_size(OrvWindow* window, int32_t* width, int32_t* heigh
     if (orvex::pascal::shown::owns(window)) return orvex::pascal::shown::normalSize(window, width, height);
     OffscreenWindow* live = liveWindow(window);
     if (live == nullptr || width == nullptr || height == nullptr) return ORV_NO_OBJECT;
-    *width = live->width;
-    *height = live->height;
+    *width = live->image.width();
+    *height = live->image.height();
     return ORV_OK;
 }
 
@@ -254,8 +248,8 @@ int32_t orv_window_destroy(OrvWindow* window)
 {
     if (orvex::pascal::shown::owns(window)) return orvex::pascal::shown::destroy(window);
     if (window == nullptr) return ORV_OK;
-    if (liveWindow(window) == nullptr) return ORV_NO_OBJECT;
     OffscreenWindow* live = liveWindow(window);
+    if (live == nullptr) return ORV_NO_OBJECT;
     if (live->running) {
         // A handler destroys the window it runs in: it goes when the run is over.
         live->closed = true;
@@ -283,8 +277,7 @@ int32_t orv_dialog_execute(OrvWindow* owner, const char* name, int32_t nameLengt
     if (result == nullptr) return ORV_NO_OBJECT;
     if (orvex::pascal::shown::active()) return orvex::pascal::shown::dialogExecute(owner, name, nameLength, result);
     *result = 0;
-    const std::string_view resource =
-        name != nullptr && nameLength > 0 ? std::string_view(name, static_cast<std::size_t>(nameLength)) : "";
+    const std::string_view resource = orvex::pascal::textOf(name, nameLength);
     const orvex::pascal::DialogResource* dialog = orvex::pascal::findDialog(resource);
     if (dialog == nullptr) return ORV_NO_OBJECT;
     *result = 1;

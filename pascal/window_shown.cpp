@@ -315,8 +315,7 @@ int32_t dialogExecute(OrvWindow* owner, const char* name, int32_t nameLength, in
 {
     if (result == nullptr) return ORV_NO_OBJECT;
     *result = 0;
-    const std::string_view resource =
-        name != nullptr && nameLength > 0 ? std::string_view(name, static_cast<std::size_t>(nameLength)) : "";
+    const std::string_view resource = orvex::pascal::textOf(name, nameLength);
     const DialogResource* dialog = findDialog(resource);
     if (dialog == nullptr) return ORV_NO_OBJECT;
     return guarded([&] {
