@@ -34,21 +34,6 @@ void warnCutLine(std::ostream& warnings, std::string_view fileName, std::size_t 
     warnings << dos::cutLineWarning(fileName, static_cast<long long>(lineNumber), kMaxStringLength) << std::flush;
 }
 
-// The first lines of the script, at most kMaxScriptLines; the rest is not read.
-dos::TextLines readScript(const std::string& name, std::ostream& warnings)
-{
-    dos::TextLines script;
-    script.result = dos::forEachTextLine(
-        name, kMaxStringLength,
-        [&](std::string& line) {
-            script.lines.push_back(std::move(line));
-            return script.lines.size() < kMaxScriptLines;
-        },
-        [&](std::size_t lineNumber) { warnCutLine(warnings, name, lineNumber); });
-    if (script.result != dos::kIoOk) script.lines.clear();
-    return script;
-}
-
 }  // namespace
 
 const std::string& usageText()
@@ -164,7 +149,10 @@ int runAnimator(std::span<const std::string> parameters, std::ostream& out, std:
 
     std::string scriptName = commandLine.fileNames.front();
     defaultExtension(scriptName, "m3d");
-    dos::TextLines script = readScript(scriptName, warnings);
+    // The first lines of the script, at most kMaxScriptLines; the rest is not read.
+    dos::TextLines script = dos::readTextLines(scriptName, kMaxScriptLines, kMaxStringLength, [&](std::size_t lineNumber) {
+        warnCutLine(warnings, scriptName, lineNumber);
+    });
     if (script.result != dos::kIoOk) {
         leaveGraphics(out);
         out << "Orn error - Input file " << dos::printableText(scriptName) << " open error : " << script.result << "\n";

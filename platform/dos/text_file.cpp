@@ -79,14 +79,18 @@ IoResult forEachTextLine(const std::string& name, std::size_t maxLength,
     return reader.result();
 }
 
-TextLines readTextLines(const std::string& name, std::size_t maxLines, std::size_t maxLength)
+TextLines readTextLines(const std::string& name, std::size_t maxLines, std::size_t maxLength,
+                        const CutLineNotice& onCutLine)
 {
     TextLines text;
-    text.result = forEachTextLine(name, maxLength, [&](std::string& line) {
-        if (text.lines.size() >= maxLines) return false;
-        text.lines.push_back(std::move(line));
-        return text.lines.size() < maxLines;
-    });
+    text.result = forEachTextLine(
+        name, maxLength,
+        [&](std::string& line) {
+            if (text.lines.size() >= maxLines) return false;
+            text.lines.push_back(std::move(line));
+            return text.lines.size() < maxLines;
+        },
+        onCutLine);
     if (text.result != kIoOk) text.lines.clear();
     return text;
 }

@@ -72,6 +72,7 @@ struct TextLines {
 
 /// Reads at most maxLines lines of at most maxLength characters each; the
 /// rest of the file is not read.
-TextLines readTextLines(const std::string& name, std::size_t maxLines, std::size_t maxLength = 255);
+TextLines readTextLines(const std::string& name, std::size_t maxLines, std::size_t maxLength = 255,
+                        const CutLineNotice& onCutLine = {});
 
 }  // namespace orvex::dos
