@@ -3,6 +3,7 @@
 
 #include "dos_path.h"
 #include "open_file.h"
+#include "text_file.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -24,20 +25,9 @@ IoResult DosFile::openRead(const std::string& name)
 {
     close();
     m_result = kIoOk;
-    const ResolvedPath resolved = resolveExisting(name);
-    if (resolved.result != kIoOk) return fail(resolved.result);
-    m_file = openFile(resolved.path.c_str(), "rb");
-    if (!m_file) return fail(ioResultFromErrno(errno, IoDirection::Read));
-    // fopen succeeds on a directory; reading it is what a DOS program could
-    // not do. Asked of the file's kind, not by reading: a pipe gives back no
-    // byte that was read from it.
-    struct stat status {};
-    if (fstat(fileno(m_file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(m_file);
-        m_file = nullptr;
-        return fail(ioResultFromErrno(EISDIR, IoDirection::Read));
-    }
-    return kIoOk;
+    IoResult opened = kIoOk;
+    m_file = openTextFile(name, opened).release();
+    return m_file ? kIoOk : fail(opened);
 }
 
 IoResult DosFile::create(const std::string& name)

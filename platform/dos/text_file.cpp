@@ -21,6 +21,9 @@ FileHandle openTextFile(const std::string& name, IoResult& result)
         result = ioResultFromErrno(errno, IoDirection::Read);
         return nullptr;
     }
+    // fopen succeeds on a directory; reading it is what a DOS program could
+    // not do. Asked of the file's kind, not by reading: a pipe gives back no
+    // byte that was read from it.
     struct stat status {};
     if (fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
         result = ioResultFromErrno(EISDIR, IoDirection::Read);
