@@ -3,6 +3,7 @@
 #include "large_source.h"
 #include "object_bytes.h"
 #include "orx_runner.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include "orvex/rt_obj.h"
@@ -371,32 +372,10 @@ TEST(Orx, StandardOutputThatCannotBeWrittenIsAFailure)
 int runOrxWithFileSizeLimit(const fs::path& directory, const std::vector<std::string>& parameters,
                             rlim_t fileSizeLimit, std::string& output)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        // A write beyond the limit then fails with EFBIG instead of ending the process.
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::vector<char*> argv{const_cast<char*>(ORX_PROGRAM)};
-        for (const std::string& parameter : parameters) argv.push_back(const_cast<char*>(parameter.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    const orvex::test::FileSizeLimit limit(fileSizeLimit);  // the child inherits it
+    const orvex::test::ChildRun run = test::runOrxIn(directory, parameters);
+    output = run.output;
+    return run.exitCode;
 }
 
 // A failed write is not reported as a failed open, and the file it was to

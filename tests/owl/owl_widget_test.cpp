@@ -1,5 +1,6 @@
 // The file editor window and the MDI frame on Qt's offscreen platform.
 #include "platform/owl/file_editor.h"
+#include "support/file_size_limit.h"
 #include "platform/owl/mdi_frame.h"
 #include "platform/owl/scripted_prompter.h"
 
@@ -26,24 +27,6 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-// Makes writes beyond `bytes` fail for this process, as a full disk does, even
-// for a user whom folder permissions do not stop.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 // A frame child that takes a strip of fixed height from the top.
 class TopStrip : public QWidget, public LayoutParticipant {
@@ -207,7 +190,7 @@ private slots:
         auto editor = open(path);
         type(*editor, QString(4000, QLatin1Char('W')));
         {
-            FileSizeLimit limit(64);
+            orvex::test::FileSizeLimit limit(64);
             QVERIFY(!editor->save());
         }
         QCOMPARE(readAll(path), QByteArray("P\n"));

@@ -1,6 +1,7 @@
 // Reading and writing file text: line ends and bytes survive a round trip,
 // and a failed write leaves the old file whole.
 #include "platform/owl/text_file.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -89,14 +90,10 @@ TEST(TextFile, ShortWriteLeavesOldFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("P\n");
     }
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const std::optional<QString> why = writeFileReplacing(path, QByteArray(4000, 'W'));
-    setrlimit(RLIMIT_FSIZE, &saved);
+    const std::optional<QString> why = [&] {
+        const orvex::test::FileSizeLimit limit(64);
+        return writeFileReplacing(path, QByteArray(4000, 'W'));
+    }();
     EXPECT_TRUE(why.has_value());
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 #include "platform/screen/palette.h"
 #include "platform/screen/program_stop.h"
 #include "platform/screen/screen_setting.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -445,14 +446,10 @@ TEST(PngAdapter, ReplacesAnOlderPictureWhole)
     GraphicsScreen screen(makeAdapter({AdapterKind::PngFile, dir.file("kept.png")}));
     ASSERT_EQ(screen.initGraph(), grOk);
     screen.line(0, 0, 639, 479);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previousLimit{};
-    getrlimit(RLIMIT_FSIZE, &previousLimit);
-    const rlimit limit{100, previousLimit.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const int closed = screen.closeGraph();
-    setrlimit(RLIMIT_FSIZE, &previousLimit);
-    std::signal(SIGXFSZ, previousHandler);
+    const int closed = [&] {
+        const orvex::test::FileSizeLimit limit(100);
+        return screen.closeGraph();
+    }();
     EXPECT_EQ(closed, grIOerror);
     EXPECT_EQ(screen.resultDetail(), "cannot write " + dir.file("kept.png") + ": File too large");
     EXPECT_EQ(readText(dir.file("kept.png")), "old");

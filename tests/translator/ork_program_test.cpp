@@ -1,6 +1,7 @@
 // Whole runs of the ork program: command lines, files, messages and exit codes.
 #include "translator/ork_program.h"
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "translator/ork_exit_codes.h"
 #include "translator/script_translator.h"
@@ -370,31 +371,6 @@ TEST_F(OrkProgram, ScriptErrorsLeaveTheOlderProgram)
     }
 }
 
-// Lets a test make writes beyond a size fail, as on a full disk: the process
-// is told the file grew too large instead of being stopped by the signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST_F(OrkProgram, FailedWriteLeavesTheOlderProgram)
 {
     const std::string older(100, 'x');
@@ -402,7 +378,7 @@ TEST_F(OrkProgram, FailedWriteLeavesTheOlderProgram)
     OrkRun result;
     {
         // The program for kScript is some thousand bytes; the older one fits.
-        FileSizeLimit limit(older.size() + 10);
+        orvex::test::FileSizeLimit limit(older.size() + 10);
         result = run({"demo"});
     }
     EXPECT_EQ(result.exitCode, kOrkExitCannotWrite);
