@@ -155,6 +155,12 @@ procedure orvFlushOutput;
   ends with 1. }
 procedure orvCloseGraph;
 
+{ The stop handler the units give the library: it ends a run (graphics or
+  a window cannot be had, an interrupt, a picture that cannot be written)
+  through here, so that the message joins the program's own output in
+  order and the program's exit procedures run. }
+procedure orvStopFromLibrary(exitCode : longint; message : pchar; messageLength : longint); cdecl;
+
 { A string's characters for the C side; an empty string gives nil. }
 function orvChars(var s : string) : pchar;
 
@@ -182,6 +188,19 @@ end;
 procedure orvCloseGraph;
 begin
   orv_graph_close;
+end;
+
+procedure orvStopFromLibrary(exitCode : longint; message : pchar; messageLength : longint); cdecl;
+var
+  i : longint;
+begin
+  if messageLength > 0 then
+  begin
+    for i := 0 to messageLength - 1 do
+      write(orvCharsPtr(message)^[i]);
+    writeln;
+  end;
+  halt(exitCode);
 end;
 
 function orvChars(var s : string) : pchar;

@@ -71,22 +71,6 @@ begin
   projectPoint := value;
 end;
 
-{ The library ends a run (graphics cannot start, an interrupt, the window
-  closed) through here, so that the message joins the program's own output
-  in order and the program's exit procedures run. }
-procedure stopFromLibrary(exitCode : longint; message : pchar; messageLength : longint); cdecl;
-var
-  i : longint;
-begin
-  if messageLength > 0 then
-  begin
-    for i := 0 to messageLength - 1 do
-      write(orvCharsPtr(message)^[i]);
-    writeln;
-  end;
-  halt(exitCode);
-end;
-
 var
   previousExit : codepointer;
 
@@ -101,7 +85,7 @@ end;
 begin
   previousExit := exitProc;
   exitProc := @closeGraphicsAtExit;
-  orvCheck(orv_set_stop_handler(stopFromLibrary));
+  orvCheck(orv_set_stop_handler(orvStopFromLibrary));
   orvFlushOutput;
   orvCheck(orv_start_graphics);
 end.

@@ -85,22 +85,6 @@ implementation
 
 uses orvexc;
 
-{ The library ends a run (no window to be had, a picture that cannot be
-  written) through here, so that the message joins the program's own output
-  in order and the program's exit procedures run. }
-procedure stopFromLibrary(exitCode : longint; message : pchar; messageLength : longint); cdecl;
-var
-  i : longint;
-begin
-  if messageLength > 0 then
-  begin
-    for i := 0 to messageLength - 1 do
-      write(orvCharsPtr(message)^[i]);
-    writeln;
-  end;
-  halt(exitCode);
-end;
-
 constructor TWindowsObject.init(AParent : PWindowsObject);
 begin
   parent := AParent;
@@ -256,5 +240,5 @@ end;
 
 begin
   application := nil;
-  orvCheck(orv_set_stop_handler(stopFromLibrary));
+  orvCheck(orv_set_stop_handler(orvStopFromLibrary));
 end.
