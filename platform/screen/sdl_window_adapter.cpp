@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -138,6 +139,7 @@ public:
             // lets go of the desktop bus connection SDL opened.
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             SDL_Quit();
+            sigaction(SIGPIPE, &m_pipeAction, nullptr);
         }
     }
 
@@ -284,6 +286,11 @@ private:
             return false;
         }
         m_videoStarted = true;
+        // A write to a display that has gone must fail and reach the
+        // lost-display handler, not end the program by SIGPIPE first.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &m_pipeAction);
         watchForLostDisplay();
         return true;
     }
@@ -337,6 +344,7 @@ private:
     const char* windowTitle() const { return m_title.empty() ? kWindowTitle : m_title.c_str(); }
 
     bool m_videoStarted = false;
+    struct sigaction m_pipeAction {};  // SIGPIPE's action before video started
     std::string m_title;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_indexed = nullptr;

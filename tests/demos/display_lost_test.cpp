@@ -157,6 +157,9 @@ TEST(DisplayLost, TheRunEndsAsInterrupted)
     const pid_t demo = startDemo(display.name());
     // The demo paces its paints and runs for most of a minute in a window.
     const std::string window = demoWindow(display.name());
+    // A write to the dead display's socket may raise SIGPIPE before the
+    // display library notices; sent here first, so that it always comes.
+    kill(demo, SIGPIPE);
     display.stop();
     const auto ended = waitForExit(demo, 120s);
     ASSERT_FALSE(window.empty()) << "the demo's window never appeared";
