@@ -3,6 +3,7 @@
 #include "animator/animator.h"
 
 #include "animator/orn_exit_codes.h"
+#include "cli/place_report.h"
 #include "macro/interpreter.h"
 #include "orvex/dos/dos_canvas.h"
 #include "orvex/hdr3d.h"
@@ -174,7 +175,10 @@ int runAnimator(std::span<const std::string> parameters, std::ostream& out, std:
     }
     leaveGraphics(out);
     if (outcome.error) {
-        out << errorReport(*outcome.error);
+        out << errorReport(*outcome.error) << std::flush;
+        const macro::ScriptError& error = *outcome.error;
+        const std::string line = host.getLine(error.lineNumber);
+        warnings << cli::placeReport({scriptName, error.lineNumber, error.column, line}, error.message) << std::flush;
         return kExitScriptError;
     }
     return kExitOk;

@@ -82,7 +82,9 @@ private:
 /// Everything orn does once graphics have started: the command line, the
 /// script file, the run, the key wait, and the messages written to out after
 /// graphics mode has been left. A warning for each line of the script or an
-/// option file cut at 255 characters goes to warnings as the line is read.
+/// option file cut at 255 characters goes to warnings as the line is read;
+/// a script error's place (file, line, column, the line and a caret) follows
+/// its report there.
 /// Returns the exit code.
 int runAnimator(std::span<const std::string> parameters, std::ostream& out, std::ostream& warnings);
 

@@ -8,8 +8,8 @@
 #include "orvex/rt_obj.h"
 #include "orvex/whole_numbers.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -44,20 +44,6 @@ struct Loop {
 // Rounds to the nearest integer, halves away from zero.
 std::int32_t roundToInt32(double value) { return truncateToInt32(std::round(value)); }
 
-// A word read as a decimal real: sign, digits, fraction, exponent; anything else is 0.
-double decimalValue(const std::string& word)
-{
-    std::string_view text = word;
-    // from_chars reads a minus but no plus; a number carries one sign at most.
-    const bool plus = !text.empty() && text.front() == '+';
-    if (plus) text.remove_prefix(1);
-    if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return 0.0;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool valid = error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-    return valid ? value : 0.0;
-}
-
 class Interpreter {
 public:
     explicit Interpreter(ScriptHost& host) : m_host(host) {}
@@ -71,13 +57,16 @@ private:
     static const std::array<Handler, 256>& commandTable();
 
     char current() const { return charAt(m_line, m_readPos); }
+    // A reading position as a place in the line: past the end is just behind it.
+    int column(int position) const { return std::min(position, static_cast<int>(m_line.size()) + 1); }
     bool running() const { return !m_outcome.has_value(); }
     void nextLine();
     bool findOperand();
     bool readAxis();
     std::string readWord();
     double evaluateHere() { return evaluate(m_line, m_readPos, m_variables); }
-    void fail(ScriptErrorKind kind, std::string message);
+    void fail(ScriptErrorKind kind, std::string message) { fail(kind, std::move(message), m_readPos); }
+    void fail(ScriptErrorKind kind, std::string message, int column);
     Slot* checkedSlot(SlotKind required);
 
     void setColour();
@@ -208,6 +197,7 @@ bool Interpreter::findOperand()
 // axis -> X | Y | Z, either case, exactly at the reading position
 bool Interpreter::readAxis()
 {
+    const int column = m_readPos;
     const char c = current();
     ++m_readPos;
     switch (c) {
@@ -226,7 +216,8 @@ bool Interpreter::readAxis()
     default:
         break;
     }
-    ScriptError error{ScriptErrorKind::BadAxis, m_lineNumber, std::string("Bad Axis found - ") + c};
+    ScriptError error{ScriptErrorKind::BadAxis, m_lineNumber, std::string("Bad Axis found - ") + c,
+                      this->column(column)};
     if (m_host.reportError(error) == ErrorResponse::EndRun) m_outcome = RunOutcome{RunEnd::Error, std::move(error)};
     return running();
 }
@@ -242,9 +233,9 @@ std::string Interpreter::readWord()
 }
 
 // Errors that end the run whatever the host answers.
-void Interpreter::fail(ScriptErrorKind kind, std::string message)
+void Interpreter::fail(ScriptErrorKind kind, std::string message, int column)
 {
-    ScriptError error{kind, m_lineNumber, std::move(message)};
+    ScriptError error{kind, m_lineNumber, std::move(message), this->column(column)};
     m_host.reportError(error);
     m_outcome = RunOutcome{RunEnd::Error, std::move(error)};
 }
@@ -280,7 +271,8 @@ void Interpreter::openLoop()
 void Interpreter::closeLoop()
 {
     if (m_loops.empty()) {
-        const ScriptError error{ScriptErrorKind::UnmatchedLoop, m_lineNumber, "Unmarched loop encountered"};
+        const ScriptError error{ScriptErrorKind::UnmatchedLoop, m_lineNumber, "Unmarched loop encountered",
+                                column(m_readPos)};
         if (m_host.reportError(error) == ErrorResponse::EndRun) m_outcome = RunOutcome{RunEnd::Error, error};
         return;
     }
@@ -302,7 +294,7 @@ void Interpreter::closeLoop()
 void Interpreter::selectSlot()
 {
     if (!findOperand()) return;
-    m_currentSlot = low16(std::round(decimalValue(readWord())));
+    m_currentSlot = low16(std::round(decimalWordValue(readWord())));
 }
 
 // "G" expression "," expression "," expression
@@ -313,9 +305,13 @@ void Interpreter::goToPosition()
     double coordinates[3] = {};
     for (int index = 0; index < 3; ++index) {
         if (index > 0) {
+            // The expression left the reader on its last character or on a
+            // blank behind it; the comma belongs on the first non-blank behind.
+            const int last = m_readPos;
             skipBlanks(m_line, m_readPos);
             if (!expectChar(m_line, m_readPos, ',')) {
-                fail(ScriptErrorKind::ExpectedCharacter, expectedCharMessage(','));
+                fail(ScriptErrorKind::ExpectedCharacter, expectedCharMessage(','),
+                     m_readPos == last ? last + 1 : m_readPos);
                 return;
             }
             skipBlanks(m_line, m_readPos);
@@ -333,6 +329,7 @@ void Interpreter::load(SlotKind kind)
         return;
     }
     if (!findOperand()) return;
+    const int nameColumn = m_readPos;
     std::string name = readWord();
     defaultExtension(name, kind == SlotKind::Simple ? "3d2" : "3ds");
     const std::int16_t colour = m_host.viewport().maxColor;
@@ -344,7 +341,7 @@ void Interpreter::load(SlotKind kind)
     slot.kind = kind;
     slot.loaded = false;
     if (slot.object->load() != dos::kIoOk) {
-        fail(ScriptErrorKind::CanNotLoad, "Can not load " + name);
+        fail(ScriptErrorKind::CanNotLoad, "Can not load " + name, nameColumn);
         return;
     }
     slot.loaded = true;
@@ -355,13 +352,15 @@ void Interpreter::changeChild(bool (complexObj::*operation)(int, axis3d, double)
 {
     Slot* slot = checkedSlot(SlotKind::Complex);
     if (!slot || !findOperand()) return;
+    const int childColumn = m_readPos;
     const std::int32_t child = roundToInt32(evaluateHere());
     skipBlanks(m_line, m_readPos);
     if (!readAxis()) return;
     const double value = evaluateHere();
     auto& object = static_cast<complexObj&>(*slot->object);
+    // The child number stands on this line: later operands may not leave it.
     if (!(object.*operation)(child, m_currentAxis, value))
-        fail(ScriptErrorKind::InvalidObjectReference, kInvalidObjectReference);
+        fail(ScriptErrorKind::InvalidObjectReference, kInvalidObjectReference, childColumn);
 }
 
 // "O" switch character

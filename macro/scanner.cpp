@@ -109,6 +109,36 @@ double numberTokenValue(std::string_view token)
     return value;
 }
 
+double decimalWordValue(std::string_view word)
+{
+    // word -> [sign] digits [ "." digits ] [ ("E" | "e") [sign] digits ]
+    std::size_t index = 0;
+    if (index < word.size() && (word[index] == '+' || word[index] == '-')) ++index;
+    const std::size_t mantissa = index;
+    index = skipDigits(word, index);
+    std::size_t digits = index - mantissa;
+    if (index < word.size() && word[index] == '.') {
+        const std::size_t fraction = skipDigits(word, index + 1);
+        digits += fraction - (index + 1);
+        index = fraction;
+    }
+    if (digits == 0) return 0.0;
+    if (index < word.size() && (word[index] == 'E' || word[index] == 'e')) {
+        std::size_t exponent = index + 1;
+        if (exponent < word.size() && (word[exponent] == '+' || word[exponent] == '-')) ++exponent;
+        const std::size_t end = skipDigits(word, exponent);
+        if (end == exponent) return 0.0;
+        index = end;
+    }
+    if (index != word.size()) return 0.0;
+    // from_chars takes no leading "+".
+    const std::size_t skip = word.front() == '+' ? 1 : 0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(word.data() + skip, word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) return 0.0;
+    return value;
+}
+
 double readNumber(std::string_view line, int& position) { return numberTokenValue(numberToken(line, position)); }
 
 }  // namespace orvex::macro

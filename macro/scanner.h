@@ -65,6 +65,13 @@ std::string_view numberToken(std::string_view line, int& position);
 /// or e and digits. Anything else, and a value beyond double range, is 0.
 double numberTokenValue(std::string_view token);
 
+/// A word operand (the slot number of E, the switch of O in programs) read as
+/// a decimal real: an optional sign, digits with an optional decimal point
+/// (at least one digit before or after it), an optional exponent E or e with
+/// an optional sign. Anything else, and a value beyond double range, is 0.
+/// Unlike a number token, a word may carry signs.
+double decimalWordValue(std::string_view word);
+
 /// Collects a number token from the position and converts it.
 double readNumber(std::string_view line, int& position);
 

@@ -23,10 +23,17 @@ enum class ScriptErrorKind {
     ExpectedCharacter,       ///< a comma of G missing
 };
 
+/// An error and the place where the reader stood when it found it: the
+/// command letter for a slot check or an unmatched "<", the axis character,
+/// the first character of the file name that could not be loaded, the child
+/// number of a child that is not there, and the place where a comma should
+/// have stood. The column may lie just behind the end of the line, where an
+/// operand was missing.
 struct ScriptError {
     ScriptErrorKind kind;
     int lineNumber;       ///< the line in which the error was found, from 1
     std::string message;  ///< the message text users see
+    int column = 0;       ///< the reading position in that line, from 1
 
     friend bool operator==(const ScriptError&, const ScriptError&) = default;
 };

@@ -3,6 +3,7 @@
 #include "ork_program.h"
 
 #include "cli/command_line.h"
+#include "cli/place_report.h"
 #include "ork_exit_codes.h"
 #include "orvex/hdr3d.h"
 #include "platform/dos/console_text.h"
@@ -168,7 +169,7 @@ int exitCodeFor(ScriptStatus status)
 
 OrkRun cannotWrite(const std::string& outputName)
 {
-    return {"Ork error - Can not write " + dos::printableText(outputName) + "\n", kOrkExitCannotWrite, {}};
+    return {"Ork error - Can not write " + dos::printableText(outputName) + "\n", kOrkExitCannotWrite, {}, {}};
 }
 
 OrkRun translateFiles(OrkSettings settings, const CalendarDate& date, std::string& warnings)
@@ -178,6 +179,7 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date, std::strin
         return {inputErrorMessage(withExtension(settings.inputName, "m3d"),
                                   dos::ioResultFromErrno(ENAMETOOLONG, dos::IoDirection::Read)),
                 kOrkExitInputOpenError,
+                {},
                 {}};
     }
     defaultExtension(settings.inputName, "m3d");
@@ -212,6 +214,8 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date, std::strin
     if (!outcome.ok()) {
         run.console += dos::printableText(outcome.message) + "\n";
         run.exitCode = exitCodeFor(outcome.status);
+        run.places += cli::placeReport({settings.inputName, outcome.line, outcome.column, outcome.lineText},
+                                     outcome.message);
         return run;
     }
     if (lines.readError() != 0) {
@@ -254,7 +258,7 @@ OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date)
     std::string warnings;
     const cli::CommandLine commandLine = cli::parseCommandLine(parameters, orkRules(settings, warnings));
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept)
-        return {cli::outputFor(commandLine.verdict, orkUsageText()), commandLine.verdict.exitCode, warnings};
+        return {cli::outputFor(commandLine.verdict, orkUsageText()), commandLine.verdict.exitCode, warnings, {}};
     settings.inputName = commandLine.fileNames[0];
     settings.outputName = commandLine.fileNames.size() > 1 ? commandLine.fileNames[1] : std::string(kDefaultOutputName);
     OrkRun run = translateFiles(std::move(settings), date, warnings);
@@ -266,6 +270,7 @@ int printRun(const OrkRun& run, std::ostream& console, std::ostream& errors)
 {
     errors << run.warnings << std::flush;
     console << run.console << std::flush;
+    errors << run.places << std::flush;
     if (console) return run.exitCode;
     errors << "Ork error - Can not write standard output\n" << std::flush;
     return run.exitCode == kOrkExitOk ? kOrkExitCannotWrite : run.exitCode;

@@ -19,12 +19,15 @@ struct OrkSettings {
 };
 
 /// The end of a run: the console text, lines ended with "\n", the exit code,
-/// and warnings for standard error (lines cut at 255 characters), which leave
-/// the console text as it would be without them.
+/// and for standard error the warnings given while reading (lines cut at 255
+/// characters) and the reports that point into the script (an error's place,
+/// warnings about the program written), none of which changes the console text.
 struct OrkRun {
     std::string console;
     int exitCode = 0;
     std::string warnings;
+    /// Shown after the console text, where the user looks once ork has ended.
+    std::string places;
 };
 
 /// The usage text, ten lines.
@@ -34,7 +37,8 @@ std::string orkUsageText();
 /// say: reads the script, writes the program and reports what happened.
 OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date);
 
-/// Prints the run's warnings on errors and its console text on console, and says what to end with: the run's exit
+/// Prints the run's warnings on errors, its console text on console and then
+/// its places on errors, and says what to end with: the run's exit
 /// code, or, when the console cannot be written and the run succeeded,
 /// kOrkExitCannotWrite with a line on errors, since nobody has seen the report.
 int printRun(const OrkRun& run, std::ostream& console, std::ostream& errors);

@@ -9,11 +9,10 @@
 #include "macro/scanner.h"
 #include "program_template.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
 
 namespace orvex::translator {
 namespace {
@@ -21,28 +20,6 @@ namespace {
 constexpr auto kMaxLineLength = static_cast<std::size_t>(macro::kMaxLineLength);
 constexpr std::size_t kMaxIndent = 255;
 
-
-// real -> [sign] digits [ "." digits ] [ ("E" | "e") [sign] digits ], with at
-// least one digit before or after the point.
-bool isDecimalReal(std::string_view text)
-{
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && isDigit(text[i]); ++i) ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        const std::size_t exponentStart = i;
-        while (i < text.size() && isDigit(text[i])) ++i;
-        if (i == exponentStart) return false;
-    }
-    return i == text.size();
-}
 
 // The inside of a Pascal string literal for text. An apostrophe is written as
 // two. "}" and "*" leave the literal as character codes (#125, #42) joined to
@@ -82,12 +59,13 @@ public:
             if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
             m_position = 1;
             while (m_position <= static_cast<int>(m_line.size())) {
-                const int column = m_position;
                 const char command = m_line[static_cast<std::size_t>(m_position - 1)];
                 ++m_position;
                 if (!dispatch(command)) {
                     m_outcome.line = lineNumber;
-                    m_outcome.column = column;
+                    m_outcome.lineText = text.substr(0, kMaxLineLength);
+                    // The blank and "\\" put behind the line are no place of the script.
+                    m_outcome.column = std::min(m_outcome.column, static_cast<int>(m_outcome.lineText.size()) + 1);
                     return m_outcome;
                 }
             }
@@ -143,21 +121,22 @@ private:
         const Command handler = commandTable()[static_cast<unsigned char>(command)];
         if (handler == nullptr)
             return fail(ScriptStatus::UnrecognizedCommand,
-                        std::string("unrecognized command ") + command + " .. Aborting");
+                        std::string("unrecognized command ") + command + " .. Aborting", m_position - 1);
         return (this->*handler)();
     }
 
-    bool fail(ScriptStatus status, std::string message)
+    bool fail(ScriptStatus status, std::string message, int column)
     {
         m_outcome.status = status;
         m_outcome.message = std::move(message);
+        m_outcome.column = column;
         return false;
     }
 
     bool expect(char c)
     {
         if (macro::expectChar(m_line, m_position, c)) return true;
-        return fail(ScriptStatus::MissingCharacter, macro::expectedCharMessage(c));
+        return fail(ScriptStatus::MissingCharacter, macro::expectedCharMessage(c), m_position);
     }
 
     void emit(std::string_view text) { writeLine(m_out, m_state.indent + std::string(text)); }
@@ -358,14 +337,7 @@ std::string readOperandWord(std::string_view line, int& position)
 
 double readOperandNumber(std::string_view line, int& position)
 {
-    const std::string word = readOperandWord(line, position);
-    if (!isDecimalReal(word)) return 0.0;
-    // from_chars takes no leading "+".
-    const std::size_t skip = !word.empty() && word.front() == '+' ? 1 : 0;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(word.data() + skip, word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) return 0.0;
-    return value;
+    return macro::decimalWordValue(readOperandWord(line, position));
 }
 
 ScriptOutcome translateScript(GeneratorState& state, LineSource& lines, std::ostream& out)

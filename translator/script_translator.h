@@ -20,12 +20,15 @@ enum class ScriptStatus {
 
 /// The end of a translation. On an error the output holds every line written
 /// before it; message is the text the user is shown, line and column (from
-/// 1) say where in the script the translation stopped.
+/// 1) say where in the script the reader stood when it stopped: on the
+/// character no command starts with, or where the missing character belongs.
+/// lineText is that line as read (at most 255 characters).
 struct ScriptOutcome {
     ScriptStatus status = ScriptStatus::Complete;
     std::string message;
     int line = 0;
     int column = 0;
+    std::string lineText;
 
     bool ok() const { return status == ScriptStatus::Complete; }
 };

@@ -128,16 +128,21 @@ TEST_F(Interpreter, ErrorsEndTheRunWithTheirMessage)
         std::string script;
         ScriptError error;
     } kCases[] = {
-        {"E1 lline|rq5", {ScriptErrorKind::BadAxis, 2, "Bad Axis found - q"}},
-        {"E1 lline|r|q", {ScriptErrorKind::BadAxis, 3, "Bad Axis found - q"}},  // the line the axis was found on
-        {"E2 Lpair|R1", {ScriptErrorKind::BadAxis, 2, "Bad Axis found - \\"}},  // the end of the line reads as "\"
-        {"E1 lnone.x P", {ScriptErrorKind::CanNotLoad, 1, "Can not load none.x"}},
-        {"E1 Lnone P", {ScriptErrorKind::CanNotLoad, 1, "Can not load none.3ds"}},
+        {"E1 lline|rq5", {ScriptErrorKind::BadAxis, 2, "Bad Axis found - q", 2}},
+        {"E1 lline|r|q", {ScriptErrorKind::BadAxis, 3, "Bad Axis found - q", 1}},  // the line the axis was found on
+        // The end of the line reads as "\"; its place is just behind the last character.
+        {"E2 Lpair|R1", {ScriptErrorKind::BadAxis, 2, "Bad Axis found - \\", 3}},
+        {"E1 lnone.x P", {ScriptErrorKind::CanNotLoad, 1, "Can not load none.x", 5}},
+        {"E1 Lnone P", {ScriptErrorKind::CanNotLoad, 1, "Can not load none.3ds", 5}},
         // Not line.3d2, which the system would open for it.
-        {"E1 lline.3d2\0x P"s, {ScriptErrorKind::CanNotLoad, 1, "Can not load line.3d2\0x"s}},
-        {"|<", {ScriptErrorKind::UnmatchedLoop, 2, "Unmarched loop encountered"}},
-        {"E1 lline G 1;2", {ScriptErrorKind::ExpectedCharacter, 1, "Error - , expected"}},
-        {"E1 lline Z Z|E4 Z", {ScriptErrorKind::InvalidObjectReference, 2, "Invalid object reference"}},
+        {"E1 lline.3d2\0x P"s, {ScriptErrorKind::CanNotLoad, 1, "Can not load line.3d2\0x"s, 5}},
+        {"|<", {ScriptErrorKind::UnmatchedLoop, 2, "Unmarched loop encountered", 1}},
+        // The comma belongs on the first character behind the expression.
+        {"E1 lline G 1;2", {ScriptErrorKind::ExpectedCharacter, 1, "Error - , expected", 13}},
+        {"E1 lline G 1  2,3", {ScriptErrorKind::ExpectedCharacter, 1, "Error - , expected", 15}},
+        {"E1 lline Z Z|E4 Z", {ScriptErrorKind::InvalidObjectReference, 2, "Invalid object reference", 4}},
+        // A child that is not there is found at its number, after the operands.
+        {"E2 Lpair|R  3 X 30", {ScriptErrorKind::InvalidObjectReference, 2, "Invalid object reference", 4}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.script);

@@ -99,5 +99,38 @@ TEST(Scanner, NumberTokens)
     }
 }
 
+// Word operands (the slot of E here, E and O in programs) take signs and a
+// signed exponent that number tokens cannot hold; orn and ork read them alike.
+TEST(Scanner, DecimalWords)
+{
+    const struct {
+        const char* name;
+        const char* word;
+        double value;
+    } kCases[] = {
+        {"integer", "7", 7},
+        {"leading plus", "+3", 3},
+        {"leading minus", "-2.5", -2.5},
+        {"point without fraction", "1.", 1},
+        {"point without whole part", ".5", 0.5},
+        {"signed exponent", "15e-1", 1.5},
+        {"exponent after a bare point", "1.e1", 10},
+        {"two signs", "+-1", 0},
+        {"point alone", ".", 0},
+        {"sign alone", "-", 0},
+        {"exponent without digits", "1e+", 0},
+        {"trailing letter", "3x", 0},
+        {"infinity is no number", "inf", 0},
+        {"not a number is no number", "nan", 0},
+        {"hexadecimal is no decimal", "0x10", 0},
+        {"beyond double range", "1e999", 0},
+        {"empty", "", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(decimalWordValue(c.word), c.value);
+    }
+}
+
 }  // namespace
 }  // namespace orvex::macro

@@ -464,12 +464,12 @@ TEST(OrkConsole, UnwritableConsoleIsNoSuccess)
         FullStreamBuffer full;
         std::ostream console(&full);
         std::ostringstream errors;
-        EXPECT_EQ(printRun({"report\n", c.runExitCode, {}}, console, errors), c.exitCode);
+        EXPECT_EQ(printRun({"report\n", c.runExitCode, {}, {}}, console, errors), c.exitCode);
         EXPECT_EQ(errors.str(), "Ork error - Can not write standard output\n");
     }
     std::ostringstream console;
     std::ostringstream errors;
-    EXPECT_EQ(printRun({"report\n", kOrkExitOk, {}}, console, errors), kOrkExitOk);
+    EXPECT_EQ(printRun({"report\n", kOrkExitOk, {}, {}}, console, errors), kOrkExitOk);
     EXPECT_EQ(console.str(), "report\n");
     EXPECT_EQ(errors.str(), "");
 }
@@ -478,7 +478,7 @@ TEST(OrkConsole, WarningsGoToErrorsOnly)
 {
     std::ostringstream console;
     std::ostringstream errors;
-    EXPECT_EQ(printRun({"report\n", kOrkExitOk, "Warning - cut\n"}, console, errors), kOrkExitOk);
+    EXPECT_EQ(printRun({"report\n", kOrkExitOk, "Warning - cut\n", {}}, console, errors), kOrkExitOk);
     EXPECT_EQ(console.str(), "report\n");
     EXPECT_EQ(errors.str(), "Warning - cut\n");
 }

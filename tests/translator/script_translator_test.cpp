@@ -296,12 +296,14 @@ TEST(ScriptTranslator, Errors)
         {"the animator's C", {"p", "C"}, ScriptStatus::UnrecognizedCommand, "unrecognized command C .. Aborting", 2, 1,
          {"\tobj[0]^.paint;"}},
         {"a tab is no blank", {"\tp"}, ScriptStatus::UnrecognizedCommand, "unrecognized command \t .. Aborting", 1, 1, {}},
-        {"G without its first comma", {"p", "G1 2,3"}, ScriptStatus::MissingCharacter, "Error - , expected", 2, 1,
+        {"G without its first comma", {"p", "G1 2,3"}, ScriptStatus::MissingCharacter, "Error - , expected", 2, 4,
          {"\tobj[0]^.paint;"}},
-        {"G without its second comma", {"G1,2;3"}, ScriptStatus::MissingCharacter, "Error - , expected", 1, 1, {}},
-        {"V without its equals sign", {">2", "V1 5"}, ScriptStatus::MissingCharacter, "Error - = expected", 2, 1,
+        {"G without its second comma", {"G1,2;3"}, ScriptStatus::MissingCharacter, "Error - , expected", 1, 5, {}},
+        {"V without its equals sign", {">2", "V1 5"}, ScriptStatus::MissingCharacter, "Error - = expected", 2, 4,
          {"\tfor i0 := 1 to trunc( 2) do begin"}},
-        {"V whose digit is a blank", {"V 1=2"}, ScriptStatus::MissingCharacter, "Error - = expected", 1, 1, {}},
+        {"V whose digit is a blank", {"V 1=2"}, ScriptStatus::MissingCharacter, "Error - = expected", 1, 3, {}},
+        {"G whose comma would stand behind the line", {"G1"}, ScriptStatus::MissingCharacter, "Error - , expected", 1,
+         3, {}},
         // clang-format on
     };
     for (const auto& c : kCases) {
@@ -311,6 +313,7 @@ TEST(ScriptTranslator, Errors)
         EXPECT_EQ(body.outcome.message, c.message);
         EXPECT_EQ(body.outcome.line, c.line);
         EXPECT_EQ(body.outcome.column, c.column);
+        EXPECT_EQ(body.outcome.lineText, c.script.at(static_cast<std::size_t>(c.line - 1)));
         EXPECT_EQ(body.lines, c.written);
     }
 }
