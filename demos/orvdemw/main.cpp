@@ -2,6 +2,7 @@
 // otherwise it opens its window and runs until the window closes.
 #include "demos/orvdemw/offscreen_run.h"
 #include "demos/orvdemw/orvdemw_window.h"
+#include "pascal/lib/window_settings.h"
 #include "platform/owl/application.h"
 #include "platform/owl/display.h"
 
@@ -24,8 +25,7 @@ int main(int argc, char** argv)
         return outcome.exitCode;
     }
     if (!orvex::owl::displayAvailable()) {
-        std::cerr << "orvdemw: there is no display for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint "
-                     "into a picture\n";
+        std::cerr << orvex::pascal::kNoDisplayText << '\n';
         return kExitOrvdemwError;
     }
     orvex::owl::Application application(argc, argv, "z2a2App");

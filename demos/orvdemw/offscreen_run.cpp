@@ -1,8 +1,9 @@
 // Reading orvdemw's settings and painting without a window.
 #include "offscreen_run.h"
 
-#include "platform/screen/screen_setting.h"
+#include "pascal/lib/window_settings.h"
 #include "platform/gdi/png_file.h"
+#include "platform/screen/screen_setting.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -42,14 +43,10 @@ RunSettings parseRunSettings(const char* screen, const char* paints, const char*
     }
     OffscreenRun run;
     run.pngPath = setting->pngPath;
-    if (paints != nullptr) {
-        const auto count = parseNumber(paints, 1, kMostPaints);
-        if (!count) {
-            return SettingError{
-                refusal(kPaintsVariable, paints, "a whole number from 1 to " + std::to_string(kMostPaints))};
-        }
-        run.paints = static_cast<int>(*count);
-    }
+    std::string error;
+    const std::optional<int> count = pascal::parsePaints(paints, error);
+    if (!count) return SettingError{error};
+    run.paints = *count;
     if (seed != nullptr) {
         const auto value = parseNumber(seed, 0, UINT32_MAX);
         if (!value) return SettingError{refusal(kSeedVariable, seed, "a whole number from 0 to 4294967295")};
@@ -60,7 +57,7 @@ RunSettings parseRunSettings(const char* screen, const char* paints, const char*
 
 RunSettings readRunSettings()
 {
-    return parseRunSettings(std::getenv(screen::kScreenVariable), std::getenv(kPaintsVariable),
+    return parseRunSettings(std::getenv(screen::kScreenVariable), std::getenv(pascal::kPaintsVariable),
                             std::getenv(kSeedVariable));
 }
 
@@ -68,7 +65,7 @@ RunOutcome runOffscreen(const OffscreenRun& run, const std::string& folder)
 {
     SeededRandom random = run.seed ? SeededRandom(*run.seed) : SeededRandom::fromClock();
     OrvdemwScene scene(random);
-    if (!scene.load(folder).empty()) return {kExitOrvdemwError, kLoadErrorText};
+    if (!scene.load(folder).empty()) return {kExitOrvdemwError, pascal::boxAsLine(kLoadErrorCaption, kLoadErrorText)};
     const gdi::RgbImage picture =
         renderPaints(scene, kOffscreenClientWidth, kOffscreenClientHeight, WindowFacts{}, run.paints);
     std::string error;

@@ -15,10 +15,8 @@ namespace orvex::demos {
 inline constexpr int kExitOrvdemwDone = 0;
 inline constexpr int kExitOrvdemwError = 1;
 
-/// The environment variables next to ORVEX_SCREEN.
-inline constexpr const char* kPaintsVariable = "ORVEX_PAINTS";
+/// The environment variable next to ORVEX_SCREEN and ORVEX_PAINTS.
 inline constexpr const char* kSeedVariable = "ORVEX_SEED";
-inline constexpr int kMostPaints = 100000;
 
 /// The picture's size: the drawing area the creation attributes describe,
 /// which is what the projection maps the world onto.
@@ -43,7 +41,8 @@ struct SettingError {
 using RunSettings = std::variant<WindowRun, OffscreenRun, SettingError>;
 
 /// Reads the values of ORVEX_SCREEN, ORVEX_PAINTS and ORVEX_SEED (null:
-/// unset). Paints are 1..100000, the seed 0..4294967295, both in decimal.
+/// unset). Paints as Windows-flavour programs read them, the seed
+/// 0..4294967295 in decimal.
 RunSettings parseRunSettings(const char* screen, const char* paints, const char* seed);
 /// The same from the process's environment.
 RunSettings readRunSettings();

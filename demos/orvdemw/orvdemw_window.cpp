@@ -1,7 +1,8 @@
 // orvdemw's window: menu commands, timer, set-up and the paint of the scene.
 #include "orvdemw_window.h"
 
-#include "pascal/window_resources.h"
+#include "pascal/lib/program_resources.h"
+#include "pascal/lib/window_settings.h"
 #include "platform/owl/program_pictures.h"
 #include "platform/owl/resource_dialog.h"
 

@@ -26,20 +26,12 @@ implementation
 
 uses orvexc;
 
-procedure setPerspective;
+{ The graphics screen's extents are the library's own. }
+procedure passExtents;
 begin
-  orvCheck(orv_set_perspective);
 end;
 
-procedure resetPerspective;
-begin
-  orvCheck(orv_reset_perspective);
-end;
-
-function perspectiveOn : boolean;
-begin
-  perspectiveOn := orv_perspective_on <> 0;
-end;
+{$I project3Body.inc}
 
 function maxX : integer;
 begin
@@ -54,21 +46,6 @@ end;
 function maxColor : integer;
 begin
   maxColor := orv_max_color;
-end;
-
-function projectPoint(const point : point3d) : screenPoint;
-var
-  source : orvPoint3d;
-  target : orvScreenPoint;
-  value : screenPoint;
-begin
-  source.x := point.x;
-  source.y := point.y;
-  source.z := point.z;
-  orvCheck(orv_project_point(@source, target));
-  value.x := target.x;
-  value.y := target.y;
-  projectPoint := value;
 end;
 
 var

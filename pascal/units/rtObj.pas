@@ -9,77 +9,25 @@ interface
 
 uses hdr3d, ctm3d;
 
-type
-  baseObjectPtr = ^baseObject;
-  obj3dPtr = ^obj3d;
-  complexObjPtr = ^complexObj;
-
-  { The common base. The geometry lives in the library; every operation,
-    virtual here in the toolkit's slot order, is carried out there by the
-    object's own type. A type derived here may override them for its own
-    callers, but the library's operations call one another inside the
-    library (show paints with the library's paint). After done every
-    operation stops the program with run-time error 210. }
-  baseObject = object
-    handle : pointer;
-    { Run by the derived types' open; the object holds nothing yet. }
-    constructor init(name : string; color : integer);
-    destructor done; virtual;
+{$I rtObjTypes.inc}
     { Paints in the object's colour, which stays the drawing colour. }
     procedure show; virtual;
     { Paints in colour 0, erasing an unchanged object. }
     procedure hide; virtual;
     { Draws every line in the current colour. }
     procedure paint; virtual;
-    procedure project; virtual;
-    procedure move(axis : axis3d; distance : real); virtual;
-    procedure moveXYZ(dx, dy, dz : integer); virtual;
-    { Stretches about the object's reference point. }
-    procedure scale(axis : axis3d; factor : real); virtual;
-    procedure scaleXYZ(fx, fy, fz : real); virtual;
-    { Turns about the line through the reference point parallel to the
-      axis; the angle in degrees. }
-    procedure rotate(axis : axis3d; angle : real); virtual;
-    { Moves by whole units so that the reference point lands on the target. }
-    procedure goto3DPos(x, y, z : real); virtual;
-    procedure freeze; virtual;
-    procedure findCenter; virtual;
-    procedure resetCTM; virtual;
-    { Reads the object file; 0 or the I/O result code. }
-    function load : integer; virtual;
-    { Writes the object file; 0 or the I/O result code. }
-    function store : integer; virtual;
-  end;
-
-  { Numbered points and the lines between them. }
-  obj3d = object(baseObject)
-    constructor open(name : string; position : point3d; color : integer);
-  end;
-
-  { Up to 15 simple children that move as one body, each also movable alone.
-    The child operations on a child that does not exist, or on an object
-    that is not complex, do nothing. }
-  complexObj = object(baseObject)
-    constructor open(name : string; color : integer);
-    procedure moveChild(child : integer; axis : axis3d; distance : real);
-    procedure rotateChild(child : integer; axis : axis3d; angle : real);
-    procedure scaleChild(child : integer; axis : axis3d; factor : real);
-  end;
+{$I rtObjOperations.inc}
 
 implementation
 
 uses orvexc;
 
-constructor baseObject.init(name : string; color : integer);
+{ The graphics screen's extents are the library's own. }
+procedure passExtents;
 begin
-  handle := nil;
 end;
 
-destructor baseObject.done;
-begin
-  orvCheck(orv_object_done(handle));
-  handle := nil;
-end;
+{$I rtObjBody.inc}
 
 procedure baseObject.show;
 begin
@@ -94,106 +42,6 @@ end;
 procedure baseObject.paint;
 begin
   orvCheck(orv_object_paint(handle));
-end;
-
-procedure baseObject.project;
-begin
-  orvCheck(orv_object_project(handle));
-end;
-
-procedure baseObject.move(axis : axis3d; distance : real);
-begin
-  orvCheck(orv_object_move(handle, ord(axis), distance));
-end;
-
-procedure baseObject.moveXYZ(dx, dy, dz : integer);
-begin
-  orvCheck(orv_object_move_xyz(handle, dx, dy, dz));
-end;
-
-procedure baseObject.scale(axis : axis3d; factor : real);
-begin
-  orvCheck(orv_object_scale(handle, ord(axis), factor));
-end;
-
-procedure baseObject.scaleXYZ(fx, fy, fz : real);
-begin
-  orvCheck(orv_object_scale_xyz(handle, fx, fy, fz));
-end;
-
-procedure baseObject.rotate(axis : axis3d; angle : real);
-begin
-  orvCheck(orv_object_rotate(handle, ord(axis), angle));
-end;
-
-procedure baseObject.goto3DPos(x, y, z : real);
-begin
-  orvCheck(orv_object_goto_3d_pos(handle, x, y, z));
-end;
-
-procedure baseObject.freeze;
-begin
-  orvCheck(orv_object_freeze(handle));
-end;
-
-procedure baseObject.findCenter;
-begin
-  orvCheck(orv_object_find_center(handle));
-end;
-
-procedure baseObject.resetCTM;
-begin
-  orvCheck(orv_object_reset_ctm(handle));
-end;
-
-function baseObject.load : integer;
-var
-  ioResult : smallint;
-begin
-  ioResult := 0;
-  orvCheck(orv_object_load(handle, ioResult));
-  load := ioResult;
-end;
-
-function baseObject.store : integer;
-var
-  ioResult : smallint;
-begin
-  ioResult := 0;
-  orvCheck(orv_object_store(handle, ioResult));
-  store := ioResult;
-end;
-
-constructor obj3d.open(name : string; position : point3d; color : integer);
-var
-  origin : orvPoint3d;
-begin
-  baseObject.init(name, color);
-  origin.x := position.x;
-  origin.y := position.y;
-  origin.z := position.z;
-  orvCheck(orv_obj3d_open(orvChars(name), length(name), @origin, color, handle));
-end;
-
-constructor complexObj.open(name : string; color : integer);
-begin
-  baseObject.init(name, color);
-  orvCheck(orv_complex_open(orvChars(name), length(name), color, handle));
-end;
-
-procedure complexObj.moveChild(child : integer; axis : axis3d; distance : real);
-begin
-  orvCheck(orv_complex_move_child(handle, child, ord(axis), distance));
-end;
-
-procedure complexObj.rotateChild(child : integer; axis : axis3d; angle : real);
-begin
-  orvCheck(orv_complex_rotate_child(handle, child, ord(axis), angle));
-end;
-
-procedure complexObj.scaleChild(child : integer; axis : axis3d; factor : real);
-begin
-  orvCheck(orv_complex_scale_child(handle, child, ord(axis), factor));
 end;
 
 end.

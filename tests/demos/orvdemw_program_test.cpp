@@ -1,5 +1,6 @@
 // orvdemw as a program without a window: the picture it paints, its
 // messages and exit codes.
+#include "demos/orvdemw/orvdemw_scene.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -26,16 +27,15 @@ struct RgbPicture {
     int height = 0;
     std::vector<unsigned char> bytes;  ///< red, green, blue per pixel, row by row
 
-    /// Pixels that are not white.
-    int drawn() const
-    {
-        int count = 0;
-        for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
-            count += bytes[i] == 255 && bytes[i + 1] == 255 && bytes[i + 2] == 255 ? 0 : 1;
-        }
-        return count;
-    }
 };
+
+/// An image's pixels as a PNG reader gives them: red, green, blue, row by row.
+std::vector<unsigned char> rgbBytes(const orvex::gdi::RgbImage& image)
+{
+    std::vector<unsigned char> bytes;
+    for (const orvex::gdi::Rgb& pixel : image.pixels()) bytes.insert(bytes.end(), {pixel.red, pixel.green, pixel.blue});
+    return bytes;
+}
 
 /// The picture in an RGB PNG; nullopt when the file is missing or holds
 /// anything else (palette, grey, alpha).
@@ -85,13 +85,24 @@ TEST_F(OrvdemwProgram, PaintsTheWindowIntoAPicture)
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 150);
     EXPECT_EQ(picture->height, 150);
-    EXPECT_GT(picture->drawn(), 1000);
+    // Exactly the three paints of the scene with that seed, the last one on top.
+    orvex::demos::SeededRandom random(1234);
+    orvex::demos::OrvdemwScene scene(random);
+    ASSERT_TRUE(scene.load(m_dir.path().string()).empty());
+    const orvex::gdi::RgbImage expected = orvex::demos::renderPaints(scene, 150, 150, {}, 3);
+    EXPECT_EQ(picture->bytes, rgbBytes(expected));
 
     // A seed paints the same picture every run; another number of paints does not.
     EXPECT_EQ(run("png:again.png", "3", "1234").exitCode, 0);
     EXPECT_EQ(readBytes(m_dir.file("again.png")), readBytes(m_dir.file("three.png")));
     EXPECT_EQ(run("png:two.png", "2", "1234").exitCode, 0);
     EXPECT_NE(readBytes(m_dir.file("two.png")), readBytes(m_dir.file("three.png")));
+
+    // No paint at all leaves the window as it was made: white.
+    EXPECT_EQ(run("png:none.png", "0", "1234").exitCode, 0);
+    const auto blank = readRgbPng(m_dir.file("none.png"));
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->bytes, std::vector<unsigned char>(150 * 150 * 3, 255));
 }
 
 TEST_F(OrvdemwProgram, ReplacesAnExistingPictureWhole)
@@ -126,7 +137,7 @@ TEST_F(OrvdemwProgram, AMissingObjectEndsTheRunWithTheLoadError)
         std::filesystem::rename(m_dir.file(name), moved);
         const auto result = run("png:out.png", std::nullopt, "5");
         std::filesystem::rename(moved, m_dir.file(name));
-        EXPECT_EQ(result.errors, "Error occured during object load\n");
+        EXPECT_EQ(result.errors, "Alert: Error occured during object load\n");
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_FALSE(std::filesystem::exists(m_dir.file("out.png")));
     }
@@ -142,20 +153,20 @@ TEST_F(OrvdemwProgram, RefusesWhatItCannotDo)
         const char* errors;
     } kCases[] = {
         {"a window without a display", std::nullopt, std::nullopt, std::nullopt,
-         "orvdemw: there is no display for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint into a "
+         "There is no display for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint the window into a "
          "picture\n"},
         {"no picture named", "png:", std::nullopt, std::nullopt,
          "ORVEX_SCREEN=png: is not understood; set it to png:FILE, or leave it unset for a window\n"},
         {"no screen at all", "none", std::nullopt, std::nullopt,
          "ORVEX_SCREEN=none is not understood; set it to png:FILE, or leave it unset for a window\n"},
-        {"no paints", "png:x.png", "0", std::nullopt,
-         "ORVEX_PAINTS=0 is not understood; set it to a whole number from 1 to 100000\n"},
-        {"too many paints", "png:x.png", "100001", std::nullopt,
-         "ORVEX_PAINTS=100001 is not understood; set it to a whole number from 1 to 100000\n"},
+        {"negative paints", "png:x.png", "-1", std::nullopt,
+         "ORVEX_PAINTS=-1 is not understood; set it to a whole number of paints from 0 to 1000\n"},
+        {"too many paints", "png:x.png", "1001", std::nullopt,
+         "ORVEX_PAINTS=1001 is not understood; set it to a whole number of paints from 0 to 1000\n"},
         {"paints not a number", "png:x.png", "3x", std::nullopt,
-         "ORVEX_PAINTS=3x is not understood; set it to a whole number from 1 to 100000\n"},
+         "ORVEX_PAINTS=3x is not understood; set it to a whole number of paints from 0 to 1000\n"},
         {"empty paints", "png:x.png", "", std::nullopt,
-         "ORVEX_PAINTS= is not understood; set it to a whole number from 1 to 100000\n"},
+         "ORVEX_PAINTS= is not understood; set it to a whole number of paints from 0 to 1000\n"},
         {"negative seed", "png:x.png", std::nullopt, "-1",
          "ORVEX_SEED=-1 is not understood; set it to a whole number from 0 to 4294967295\n"},
         {"seed beyond 32 bits", "png:x.png", std::nullopt, "4294967296",

@@ -172,10 +172,21 @@ TEST_F(OrvdemwScenePaint, SixtyFramesOfTheFourObjectsInOrder)
         lines += log.drawings[i].lines.size();
     }
     EXPECT_EQ(lines, 60u * (kBoxLines + kBoxLines + kPyramidLines + kPyramidLines));
-    // Nothing erases between frames: every frame stays on the window.
-    int drawn = 0;
-    for (const gdi::Rgb& pixel : m_image.pixels()) drawn += pixel == gdi::Rgb{255, 255, 255} ? 0 : 1;
-    EXPECT_GT(drawn, 500);
+    // Nothing erases between frames: the window holds exactly every line of
+    // every frame, drawn over one another in order in its pen's colour.
+    gdi::RgbImage replayed(kOrvdemwWidth, kOrvdemwHeight);
+    gdi::DeviceContext replay(replayed);
+    for (const Drawing& drawing : log.drawings) {
+        const gdi::Rgb colour = drawing.pen == m_dc.stockPen(gdi::StockPen::White)   ? gdi::Rgb{255, 255, 255}
+                                : drawing.pen == m_dc.stockPen(gdi::StockPen::Black) ? gdi::Rgb{0, 0, 0}
+                                                                                      : drawing.colour;
+        replay.selectPen(replay.createPen(colour));
+        for (const RecordingCanvas::Line& line : drawing.lines) {
+            replay.moveTo(line.from.x, line.from.y);
+            replay.lineTo(line.to.x, line.to.y);
+        }
+    }
+    EXPECT_TRUE(replayed.pixels() == m_image.pixels());
 }
 
 TEST_F(OrvdemwScenePaint, EveryObjectGetsAFreshPenAndThePaintGivesAllPensBack)

@@ -51,8 +51,9 @@ TEST_F(PascalProgram, DemoPaintsWhatTheBuiltInDemoPaints)
     EXPECT_EQ(run.output, "");
     const auto picture = orvex::test::readIndexedPng(m_dir.file("pascal.png"));
     ASSERT_TRUE(picture.valid());
-    // The banner in the highest colour, and trails in many colours.
-    EXPECT_GT(picture.countNonZero(), 10000);
+    // The banner in the highest colour and the trails in many colours: a
+    // fixed picture, the one the built-in demo paints.
+    EXPECT_EQ(picture.countNonZero(), 52916);
 #ifdef ORVEX_ORVDEMO_PROGRAM
     const ChildRun builtIn =
         runChild({ORVEX_ORVDEMO_PROGRAM}, m_dir.path().string(), {{"ORVEX_SCREEN", png("builtin.png")}});

@@ -135,7 +135,7 @@ TEST(OffscreenWindow, WithoutAPictureOrADisplaySaysThereIsNoScreen)
         EXPECT_EQ(createWindow(program, 100, 100, 0), ORV_FAILED);
         EXPECT_EQ(program.window, nullptr);
         EXPECT_EQ(lastStop().code, 1);
-        EXPECT_EQ(lastStop().message, "There is no screen for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to "
+        EXPECT_EQ(lastStop().message, "There is no display for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to "
                                       "paint the window into a picture");
     }
 }
@@ -194,10 +194,10 @@ TEST(OffscreenWindow, RefusesSettingsItCannotFollow)
         bool menu;
         const char* message;
     } kCases[] = {
-        {"x", nullptr, true, "ORVEX_PAINTS=x is not understood; set it to a number of paints from 0 to 1000"},
-        {"-1", nullptr, true, "ORVEX_PAINTS=-1 is not understood; set it to a number of paints from 0 to 1000"},
-        {"1001", nullptr, true, "ORVEX_PAINTS=1001 is not understood; set it to a number of paints from 0 to 1000"},
-        {"2 ", nullptr, true, "ORVEX_PAINTS=2  is not understood; set it to a number of paints from 0 to 1000"},
+        {"x", nullptr, true, "ORVEX_PAINTS=x is not understood; set it to a whole number of paints from 0 to 1000"},
+        {"-1", nullptr, true, "ORVEX_PAINTS=-1 is not understood; set it to a whole number of paints from 0 to 1000"},
+        {"1001", nullptr, true, "ORVEX_PAINTS=1001 is not understood; set it to a whole number of paints from 0 to 1000"},
+        {"2 ", nullptr, true, "ORVEX_PAINTS=2  is not understood; set it to a whole number of paints from 0 to 1000"},
         {nullptr, "104", true, "ORVEX_COMMANDS=104: 104 is not a command of the window's menu"},
         {nullptr, "102,", true, "ORVEX_COMMANDS=102,:  is not a command of the window's menu"},
         {nullptr, "0", true, "ORVEX_COMMANDS=0: 0 is not a command of the window's menu"},

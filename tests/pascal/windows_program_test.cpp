@@ -294,7 +294,7 @@ TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
         // The error box, then the window closes and the program ends.
         {"object file missing", "E1 lnothere P", true, 0, "Alert: Error occured during object load\n"},
         {"no picture asked for and no display", "E1 lpyr P", false, 1,
-         "There is no screen for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint the window into a "
+         "There is no display for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint the window into a "
          "picture\n"},
         {"painting an empty slot", "E1 lpyr E2 P", true, 217, "EObjectCheck: Object reference is Nil"},
     };

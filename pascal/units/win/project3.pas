@@ -34,36 +34,7 @@ begin
   orvCheck(orv_set_extents(maxX, maxY, maxColor));
 end;
 
-procedure setPerspective;
-begin
-  orvCheck(orv_set_perspective);
-end;
-
-procedure resetPerspective;
-begin
-  orvCheck(orv_reset_perspective);
-end;
-
-function perspectiveOn : boolean;
-begin
-  perspectiveOn := orv_perspective_on <> 0;
-end;
-
-function projectPoint(const point : point3d) : screenPoint;
-var
-  source : orvPoint3d;
-  target : orvScreenPoint;
-  value : screenPoint;
-begin
-  passExtents;
-  source.x := point.x;
-  source.y := point.y;
-  source.z := point.z;
-  orvCheck(orv_project_point(@source, target));
-  value.x := target.x;
-  value.y := target.y;
-  projectPoint := value;
-end;
+{$I project3Body.inc}
 
 begin
   maxX := 0;

@@ -5,7 +5,7 @@
 #include "paint_context.h"
 #include "c_boundary.h"
 #include "window_backend.h"
-#include "window_resources.h"
+#include "program_resources.h"
 
 #include "platform/owl/image_window.h"
 #include "platform/owl/program_pictures.h"
@@ -197,9 +197,9 @@ int32_t create(const char* title, int32_t titleLength, int32_t x, int32_t y, int
         made->window = std::make_unique<owl::ImageWindow>(text(title, titleLength), x, y, width, height);
         owl::ImageWindow& shownWindow = *made->window;
         ShownWindow* self = made.get();
-        if (const MenuResource* resource = findMenu(menu)) {
+        if (const owl::MenuResource* resource = findMenu(menu)) {
             shownWindow.setMenu(*resource);
-            for (const MenuItem& item : resource->items) {
+            for (const owl::MenuItem& item : resource->items) {
                 if (item.command == 0) continue;
                 const int id = item.command;
                 shownWindow.commands().set(id, [self, id] {
@@ -316,7 +316,7 @@ int32_t dialogExecute(OrvWindow* owner, const char* name, int32_t nameLength, in
     if (result == nullptr) return ORV_NO_OBJECT;
     *result = 0;
     const std::string_view resource = orvex::pascal::textOf(name, nameLength);
-    const DialogResource* dialog = findDialog(resource);
+    const owl::DialogResource* dialog = findDialog(resource);
     if (dialog == nullptr) return ORV_NO_OBJECT;
     return guarded([&] {
         const QuietFloatingPoint quiet;

@@ -5,7 +5,7 @@
 #include "orvex_pascal.h"
 #include "c_boundary.h"
 #include "paint_context.h"
-#include "window_resources.h"
+#include "program_resources.h"
 
 #include "orvex/project3.h"
 

@@ -1,5 +1,5 @@
 // The resource tables of Windows-flavour programs.
-#include "window_resources.h"
+#include "program_resources.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,12 @@
 namespace orvex::pascal {
 
 namespace {
+
+using owl::ControlKind;
+using owl::DialogControl;
+using owl::DialogResource;
+using owl::MenuItem;
+using owl::MenuResource;
 
 constexpr std::array<MenuItem, 4> kMainMenuItems = {{
     {101, "&About"},

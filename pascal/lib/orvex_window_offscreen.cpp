@@ -6,7 +6,8 @@
 #include "c_boundary.h"
 #include "paint_context.h"
 #include "window_backend.h"
-#include "window_resources.h"
+#include "program_resources.h"
+#include "window_settings.h"
 
 #include "platform/owl/display.h"
 
@@ -36,7 +37,6 @@ namespace {
 // A picture larger than this on either side is cut to it, so that a
 // program's odd size cannot ask for gigabytes.
 constexpr int kLargestSide = 8192;
-constexpr int kMostPaints = 1000;
 
 }  // namespace
 
@@ -86,20 +86,6 @@ std::optional<int> wholeNumber(std::string_view text)
     return value;
 }
 
-// The paints of ORVEX_PAINTS, or nullopt (with the message) for a bad value.
-std::optional<int> paintsSetting(std::string& error)
-{
-    const char* value = std::getenv("ORVEX_PAINTS");
-    if (value == nullptr) return 1;
-    const std::optional<int> paints = wholeNumber(value);
-    if (!paints || *paints < 0 || *paints > kMostPaints) {
-        error = "ORVEX_PAINTS=" + std::string(value) + " is not understood; set it to a number of paints from 0 to " +
-                std::to_string(kMostPaints);
-        return std::nullopt;
-    }
-    return paints;
-}
-
 // The commands of ORVEX_COMMANDS, each one of the window's menu.
 std::optional<std::vector<int>> commandsSetting(const OffscreenWindow& window, std::string& error)
 {
@@ -107,7 +93,7 @@ std::optional<std::vector<int>> commandsSetting(const OffscreenWindow& window, s
     std::vector<int> commands;
     if (value == nullptr || *value == '\0') return commands;
     const std::string_view text(value);
-    const orvex::pascal::MenuResource* menu = orvex::pascal::findMenu(window.menu);
+    const orvex::owl::MenuResource* menu = orvex::pascal::findMenu(window.menu);
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
         const std::string_view item = text.substr(start, comma - start);
@@ -167,8 +153,7 @@ int32_t orv_window_create(const char* title, int32_t titleLength, int32_t x, int
                                                 window);
         }
         if (setting->kind != orvex::screen::AdapterKind::PngFile) {
-            return stop("There is no screen for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint the window "
-                        "into a picture");
+            return stop(orvex::pascal::kNoDisplayText);
         }
         const int side = std::clamp<int32_t>(width, 1, kLargestSide);
         const int depth = std::clamp<int32_t>(height, 1, kLargestSide);
@@ -192,7 +177,7 @@ int32_t orv_window_run(OrvWindow* window)
     if (live == nullptr) return ORV_NO_OBJECT;
     return guarded([&] {
         std::string error;
-        const std::optional<int> paints = paintsSetting(error);
+        const std::optional<int> paints = orvex::pascal::readPaints(error);
         if (!paints) return stop(error);
         const std::optional<std::vector<int>> commands = commandsSetting(*live, error);
         if (!commands) return stop(error);
@@ -278,7 +263,7 @@ int32_t orv_dialog_execute(OrvWindow* owner, const char* name, int32_t nameLengt
     if (orvex::pascal::shown::active()) return orvex::pascal::shown::dialogExecute(owner, name, nameLength, result);
     *result = 0;
     const std::string_view resource = orvex::pascal::textOf(name, nameLength);
-    const orvex::pascal::DialogResource* dialog = orvex::pascal::findDialog(resource);
+    const orvex::owl::DialogResource* dialog = orvex::pascal::findDialog(resource);
     if (dialog == nullptr) return ORV_NO_OBJECT;
     *result = 1;
     return ORV_NOT_SHOWN;
