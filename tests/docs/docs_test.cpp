@@ -236,7 +236,7 @@ const std::map<std::string, std::vector<std::string>>& programSources()
         {"ork", {"translator", "macro", "animator"}},
         {"orx", {"objcompiler", "animator"}},
         {"orvdemo", {"demos/orvdemo", "orvex", "platform"}},
-        {"orfpc", {"pascal/orfpc.in"}},
+        {"orfpc", {"pascal/orfpc/orfpc.in"}},
     };
     return kSources;
 }
