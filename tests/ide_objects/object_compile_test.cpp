@@ -87,6 +87,36 @@ TEST(ObjectCompile, ANogenObjectThatCannotBeWrittenIsNoErrorUntilUsed)
     EXPECT_EQ(compiled.objects[0].problem, "POINT 5 of A is outside 1..2");
 }
 
+/// One simple object A of points points on a line and lines lines between neighbours.
+std::string objectOf(int points, int lines)
+{
+    std::string text = "SIMPLEOBJECT A +\n";
+    for (int p = 1; p <= points; ++p) text += " POINT " + std::to_string(p) + " " + std::to_string(p) + " 0 0 +\n";
+    for (int l = 1; l <= lines; ++l) text += " LINE " + std::to_string((l - 1) % points + 1) + " " + std::to_string(l % points + 1) + " +\n";
+    return text + "END-OBJECT\n";
+}
+
+TEST(ObjectCompile, TheLimitsOfAnObjectFile)
+{
+    const struct {
+        const char* name;
+        int points;
+        int lines;
+        const char* error;
+    } kCases[] = {
+        {"255 points and 255 lines fit", 255, 255, ""},
+        {"one point more does not", 256, 1, "A has 256 points, at most 255 are allowed"},
+        {"one line more does not", 2, 256, "A has 256 lines, at most 255 are allowed"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const CompiledSource compiled = compileObjectSource(objectOf(c.points, c.lines));
+        EXPECT_EQ(compiled.hasErrors() ? compiled.firstError()->message : "", c.error);
+        ASSERT_EQ(compiled.objects.size(), 1u);
+        EXPECT_EQ(compiled.objects[0].bytes.size(), c.error[0] ? 0u : 6u * (2 + 3 * c.points + 2 * c.lines));
+    }
+}
+
 TEST(ObjectCompile, LinesAreReadAsFromTheFile)
 {
     // CR LF ends lines as LF does; a line beyond 255 characters is cut and warned of.
