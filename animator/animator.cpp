@@ -12,6 +12,7 @@
 #include "platform/dos/text_file.h"
 #include "platform/screen/graphics_screen.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace orvex::animator {
@@ -53,13 +54,15 @@ const std::string& usageText()
 }
 
 cli::CommandLine parseArguments(std::span<const std::string> parameters,
-                                const std::function<void(std::string_view, std::size_t)>& onCutLine)
+                                const std::function<void(std::string_view, std::size_t)>& onCutLine,
+                                const std::function<void(std::string_view)>& onUnknownOption)
 {
     cli::CommandLineRules rules;
     rules.options = {{'H', [](std::string_view) { return cli::Verdict::usage(); }}};
     rules.unknownOption = [](char, std::string_view) { return cli::Verdict::usage(kParameterError); };
     rules.maxFileNames = 1;
     rules.onCutLine = onCutLine;
+    rules.onUnknownOption = onUnknownOption;
     return cli::parseCommandLine(parameters, rules);
 }
 
@@ -136,27 +139,43 @@ bool DosHost::stopRequested()
     return m_stop.has_value();
 }
 
+int answerHelpRequest(std::span<const std::string> parameters, std::ostream& out)
+{
+    if (std::ranges::none_of(parameters, [](const std::string& p) { return cli::isHelpRequest(p); })) return -1;
+    const cli::CommandLine commandLine = parseArguments(parameters);
+    if (commandLine.verdict.kind != cli::Verdict::Kind::ShowUsage ||
+        commandLine.verdict.exitCode != cli::kHelpExitCode)
+        return -1;
+    out << cli::outputFor(commandLine.verdict, usageText()) << std::flush;
+    return commandLine.verdict.exitCode;
+}
+
 int runAnimator(std::span<const std::string> parameters, std::ostream& out, std::ostream& warnings)
 {
+    // Named once the parameter error is out, below the text users know.
+    std::string unknownOptions;
     const cli::CommandLine commandLine =
-        parseArguments(parameters, [&](std::string_view fileName, std::size_t lineNumber) {
-            warnCutLine(warnings, fileName, lineNumber);
-        });
+        parseArguments(
+            parameters,
+            [&](std::string_view fileName, std::size_t lineNumber) { warnCutLine(warnings, fileName, lineNumber); },
+            [&](std::string_view option) { unknownOptions += cli::unknownOptionLine("orn", option); });
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept) {
         leaveGraphics(out);
-        out << cli::outputFor(commandLine.verdict, usageText());
+        out << cli::outputFor(commandLine.verdict, usageText()) << std::flush;
+        warnings << unknownOptions << std::flush;
         return commandLine.verdict.exitCode;
     }
 
-    std::string scriptName = commandLine.fileNames.front();
-    defaultExtension(scriptName, "m3d");
+    const std::string scriptName = cli::withDefaultExtension(commandLine.fileNames.front(), "m3d");
     // The first lines of the script, at most kMaxScriptLines; the rest is not read.
     dos::TextLines script = dos::readTextLines(scriptName, kMaxScriptLines, kMaxStringLength, [&](std::size_t lineNumber) {
         warnCutLine(warnings, scriptName, lineNumber);
     });
     if (script.result != dos::kIoOk) {
         leaveGraphics(out);
-        out << "Orn error - Input file " << dos::printableText(scriptName) << " open error : " << script.result << "\n";
+        out << "Orn error - Input file " << dos::printableText(scriptName) << " open error : " << script.result << "\n"
+            << std::flush;
+        warnings << cli::cannotOpenLine("orn", scriptName, script.result) << std::flush;
         return kExitInputOpen;
     }
 

@@ -28,10 +28,12 @@ const std::string& usageText();
 
 /// orn's command line: H shows the usage text, any other letter is a
 /// parameter error, one script name. Option-file lines cut at 255 characters
-/// are told to onCutLine when it is set.
+/// are told to onCutLine and options of other letters to onUnknownOption,
+/// when they are set.
 cli::CommandLine
 parseArguments(std::span<const std::string> parameters,
-               const std::function<void(std::string_view fileName, std::size_t lineNumber)>& onCutLine = {});
+               const std::function<void(std::string_view fileName, std::size_t lineNumber)>& onCutLine = {},
+               const std::function<void(std::string_view option)>& onUnknownOption = {});
 
 /// The report of a script error as the console shows it.
 std::string errorReport(const macro::ScriptError& error);
@@ -79,12 +81,18 @@ private:
     bool m_answering = false;
 };
 
+/// When the parameters ask for the usage text with --help or --version (and
+/// nothing before that ends orn otherwise), writes it to out and returns the
+/// exit code; otherwise writes nothing and returns -1. Needs no graphics.
+int answerHelpRequest(std::span<const std::string> parameters, std::ostream& out);
+
 /// Everything orn does once graphics have started: the command line, the
 /// script file, the run, the key wait, and the messages written to out after
 /// graphics mode has been left. A warning for each line of the script or an
 /// option file cut at 255 characters goes to warnings as the line is read;
-/// a script error's place (file, line, column, the line and a caret) follows
-/// its report there.
+/// a script error's place (file, line, column, the line and a caret), an
+/// unknown option's name and the system's reason why the script cannot be
+/// opened follow their reports there.
 /// Returns the exit code.
 int runAnimator(std::span<const std::string> parameters, std::ostream& out, std::ostream& warnings);
 

@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> parameters = orvex::cli::parametersOf(argc, argv);
+    // --help needs no screen: it is answered where graphics cannot start.
+    if (const int code = orvex::animator::answerHelpRequest(parameters, std::cout); code >= 0) return code;
     orvex::dos::startGraphics();
-    return orvex::animator::runAnimator(orvex::cli::parametersOf(argc, argv), std::cout, std::cerr);
+    return orvex::animator::runAnimator(parameters, std::cout, std::cerr);
 }

@@ -1,9 +1,16 @@
 // The command-line convention the DOS tools share.
 #include "cli/command_line.h"
 
+#include "platform/dos/console_text.h"
+#include "platform/dos/dos_path.h"
 #include "platform/dos/text_file.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex::cli {
 
@@ -11,6 +18,22 @@ namespace {
 
 // Option-file lines are cut as every text line of the tools is.
 constexpr std::size_t kMaxOptionLength = 255;
+
+// Asks the system again why the file cannot be read: the DOS code kept of
+// the first attempt has lost the detail. The name is looked up DOS-style, as
+// the tools look it up.
+std::string openFailureReason(const std::string& name, int result)
+{
+    const dos::ResolvedPath resolved = dos::resolveExisting(name);
+    const std::string path = resolved.result == dos::kIoOk ? resolved.path : dos::toNativeSeparators(name);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::strerror(errno);
+    if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return std::strerror(errno);
+    ::close(descriptor);
+    return "DOS error " + std::to_string(result);
+}
 
 bool isOptionParameter(std::string_view parameter)
 {
@@ -59,6 +82,7 @@ Verdict handleOption(std::string_view text, const CommandLineRules& rules)
     for (const OptionRule& rule : rules.options) {
         if (rule.letter == upper) return rule.handle(argument);
     }
+    if (rules.onUnknownOption) rules.onUnknownOption(text);
     return rules.unknownOption ? rules.unknownOption(letter, argument) : Verdict::accept();
 }
 
@@ -67,7 +91,9 @@ CommandLine parseCommandLine(std::span<const std::string> parameters, const Comm
     CommandLine result;
     for (const std::string& parameter : parameters) {
         Verdict verdict;
-        if (isOptionParameter(parameter))
+        if (isHelpRequest(parameter))
+            verdict = Verdict::help();
+        else if (isOptionParameter(parameter))
             verdict = handleOption(parameter, rules);
         else if (!parameter.empty() && parameter.front() == '@')
             verdict = readOptionFile(parameter.substr(1), rules);
@@ -94,6 +120,36 @@ std::string outputFor(const Verdict& verdict, std::string_view usageText)
     std::string output = verdict.message;
     if (verdict.kind == Verdict::Kind::ShowUsage) output += usageText;
     return output;
+}
+
+bool isHelpRequest(std::string_view parameter) { return parameter == "--help" || parameter == "--version"; }
+
+void addDefaultExtension(std::string& name, std::string_view extension)
+{
+    const std::size_t separator = name.find_last_of("/\\");
+    const std::size_t lastComponent = separator == std::string::npos ? 0 : separator + 1;
+    if (name.find('.', lastComponent) != std::string::npos) return;
+    name += '.';
+    name += extension;
+}
+
+std::string withDefaultExtension(std::string name, std::string_view extension)
+{
+    addDefaultExtension(name, extension);
+    return name;
+}
+
+std::string unknownOptionLine(std::string_view tool, std::string_view option, std::string_view follows)
+{
+    std::string line = std::string(tool) + ": unknown option " + dos::printableText(option);
+    if (!follows.empty()) line += " " + std::string(follows);
+    return line + "\n";
+}
+
+std::string cannotOpenLine(std::string_view tool, const std::string& name, int result)
+{
+    return std::string(tool) + ": cannot open '" + dos::printableText(name) + "': " + openFailureReason(name, result) +
+           "\n";
 }
 
 }  // namespace orvex::cli

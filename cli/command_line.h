@@ -11,8 +11,11 @@
 
 namespace orvex::cli {
 
-/// Showing the usage text always ends a tool with this code.
+/// Showing the usage text ends a tool with this code, unless the user asked
+/// for it with --help or --version.
 inline constexpr int kUsageExitCode = 1;
+/// The code of a usage text asked for with --help or --version.
+inline constexpr int kHelpExitCode = 0;
 
 /// What a tool decides about one option or file name.
 struct Verdict {
@@ -33,6 +36,8 @@ struct Verdict {
         return {Kind::ShowUsage, std::move(messageBeforeUsage), kUsageExitCode};
     }
     static Verdict stop(std::string message, int exitCode) { return {Kind::Stop, std::move(message), exitCode}; }
+    /// The usage text as the answer to --help or --version, which is no error.
+    static Verdict help() { return {Kind::ShowUsage, {}, kHelpExitCode}; }
 };
 
 /// An option letter a tool knows. letter is upper case; the option text's
@@ -58,6 +63,10 @@ struct CommandLineRules {
     /// read of it (the file's name and the line's 1-based number); when unset
     /// lines are cut without a word.
     std::function<void(std::string_view fileName, std::size_t lineNumber)> onCutLine;
+    /// Told of each option whose letter the table does not hold, as written
+    /// (on the command line or as an option-file line), before unknownOption
+    /// decides; tools name it on standard error.
+    std::function<void(std::string_view option)> onUnknownOption;
 };
 
 /// The outcome of a command line: Accept with at least the input name, or
@@ -71,7 +80,9 @@ struct CommandLine {
 /// with "-" or "/" is an option, except that one beginning with "/" and
 /// holding a further "/" is a file name (an absolute path). "@name" reads the
 /// option file name, one option per line; an option file that cannot be read
-/// shows the usage text. No input name shows the usage text too.
+/// shows the usage text. No input name shows the usage text too. The
+/// parameters "--help" and "--version" show the usage text with
+/// kHelpExitCode, as Linux users expect of every program.
 CommandLine parseCommandLine(std::span<const std::string> parameters, const CommandLineRules& rules);
 
 /// Handles one option text as the command line or an option file holds it:
@@ -85,5 +96,27 @@ std::vector<std::string> parametersOf(int argc, const char* const* argv);
 /// What a tool writes for a verdict that ends it: the message, followed by
 /// the usage text when the verdict shows it.
 std::string outputFor(const Verdict& verdict, std::string_view usageText);
+
+/// Whether a parameter asks for the usage text the Linux way.
+bool isHelpRequest(std::string_view parameter);
+
+/// Completes a file name with a default extension ("m3d", no dot): the
+/// extension is added when the name's last component (behind its last "/" or
+/// "\") holds no dot, so that "./octa" and "v1.2/octa" become "./octa.m3d"
+/// and "v1.2/octa.m3d", while "octa.txt" stays as it is.
+void addDefaultExtension(std::string& name, std::string_view extension);
+
+/// addDefaultExtension on a copy.
+std::string withDefaultExtension(std::string name, std::string_view extension);
+
+/// "TOOL: unknown option OPTION", then " " and what follows when that is
+/// given ("is ignored"), with its line end, for standard error.
+std::string unknownOptionLine(std::string_view tool, std::string_view option, std::string_view follows = {});
+
+/// "TOOL: cannot open 'NAME': REASON", with its line end, for standard error:
+/// the system's reason why the file cannot be opened for reading, asked
+/// again of the system; result, the code the opening gave, names the reason
+/// when the system no longer sees one.
+std::string cannotOpenLine(std::string_view tool, const std::string& name, int result);
 
 }  // namespace orvex::cli

@@ -127,7 +127,7 @@ OrxCommandLine parseOrxCommandLine(std::span<const std::string> parameters,
     result.verdict = std::move(commandLine.verdict);
     if (result.verdict.kind == Verdict::Kind::Accept) {
         result.settings.inputName = commandLine.fileNames.at(0);
-        defaultExtension(result.settings.inputName, "3dd");
+        cli::addDefaultExtension(result.settings.inputName, "3dd");
         if (commandLine.fileNames.size() > 1) {
             result.settings.outputName = commandLine.fileNames[1];
         }

@@ -87,14 +87,13 @@ bool isSameFile(std::FILE* script, const std::string& outputName)
 // another file. The extension a name without a dot gets counts too.
 bool fitsWithExtension(const std::string& name, std::string_view extension)
 {
-    const std::size_t length = name.find('.') == std::string::npos ? name.size() + 1 + extension.size() : name.size();
-    return length <= kMaxNameLength;
+    return cli::withDefaultExtension(name, extension).size() <= kMaxNameLength;
 }
 
 // The name with the extension it gets, uncut, for messages about names too long to use.
 std::string withExtension(const std::string& name, std::string_view extension)
 {
-    return name.find('.') == std::string::npos ? name + "." + std::string(extension) : name;
+    return cli::withDefaultExtension(name, extension);
 }
 
 std::string inputErrorMessage(const std::string& name, dos::IoResult result)
@@ -151,6 +150,9 @@ cli::CommandLineRules orkRules(OrkSettings& settings, std::string& warnings)
     rules.onCutLine = [&warnings](std::string_view fileName, std::size_t lineNumber) {
         warnCutLine(warnings, fileName, lineNumber);
     };
+    rules.onUnknownOption = [&warnings](std::string_view option) {
+        warnings += cli::unknownOptionLine("ork", option, "is ignored");
+    };
     return rules;
 }
 
@@ -182,7 +184,7 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date, std::strin
                 {},
                 {}};
     }
-    defaultExtension(settings.inputName, "m3d");
+    cli::addDefaultExtension(settings.inputName, "m3d");
     dos::IoResult opened = dos::kIoOk;
     // The script is read line by line while the program is written, so that a
     // script of any size, or a device that never ends, takes no more memory
@@ -191,10 +193,11 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date, std::strin
     if (!script) {
         run.console = inputErrorMessage(settings.inputName, opened);
         run.exitCode = kOrkExitInputOpenError;
+        run.places = cli::cannotOpenLine("ork", settings.inputName, opened);
         return run;
     }
     if (!fitsWithExtension(settings.outputName, "pas")) return cannotWrite(withExtension(settings.outputName, "pas"));
-    defaultExtension(settings.outputName, "pas");
+    cli::addDefaultExtension(settings.outputName, "pas");
     // The program takes the place of an older one only when it is whole: a
     // script error, a script that cannot be read to its end or a failed write
     // leaves the older file as it was.

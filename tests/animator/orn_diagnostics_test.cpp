@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,11 +19,12 @@ namespace {
 
 struct Mistake {
     const char* name;
-    std::string script;  // demo.m3d; empty writes none
+    std::string script;  // the script file's text; empty writes none
     std::vector<std::string> arguments;
     std::string output;
     std::string errors;
     int exitCode;
+    std::string scriptFile = "demo.m3d";  // in the test's folder
 };
 
 std::string scriptError(int line, const std::string& message)
@@ -36,7 +38,10 @@ void runCase(const Mistake& c)
     orvex::test::TempDir dir;
     macro::test::writeLineObject(dir.file("line.3d2"));
     macro::test::writePairObject(dir.file("pair.3ds"));
-    if (!c.script.empty()) std::ofstream(dir.file("demo.m3d"), std::ios::binary) << c.script;
+    if (!c.script.empty()) {
+        std::filesystem::create_directories(std::filesystem::path(dir.file(c.scriptFile)).parent_path());
+        std::ofstream(dir.file(c.scriptFile), std::ios::binary) << c.script;
+    }
     const auto result =
         orvex::test::runProgram(ORVEX_ORN_PROGRAM, c.arguments, dir.path().string(), "png:" + dir.file("final.png"));
     EXPECT_EQ(result.output, c.output);
@@ -65,6 +70,24 @@ TEST(OrnDiagnostics, ScriptErrorsPointAtTheirPlace)
          100},
         {"a child that is not there", "E2 Lpair\nR 7 X 30\n", {"demo"}, scriptError(2, "Invalid object reference"),
          "demo.m3d:2:3: Invalid object reference\nR 7 X 30\n  ^\n", 100},
+    };
+    for (const Mistake& c : kCases) runCase(c);
+}
+
+TEST(OrnDiagnostics, OptionsAndFilesAreNamed)
+{
+    const std::string parameterError = "Orn .M3D Animator Program parameter error\n\n";
+    const Mistake kCases[] = {
+        {"a misspelt --help", "", {"--hlep"}, parameterError + usageText(), "orn: unknown option --hlep\n", 1},
+        {"--help", "", {"--help"}, usageText(), "", 0},
+        {"--version behind the script", "P\n", {"demo", "--version"}, usageText(), "", 0},
+        {"/H keeps its exit code", "", {"/H"}, usageText(), "", 1},
+        {"a script that is not there", "", {"octa"}, "Orn error - Input file octa.m3d open error : 2\n",
+         "orn: cannot open 'octa.m3d': No such file or directory\n", 8},
+        {"a folder named like the script", "P\n", {"scripts"}, "Orn error - Input file scripts.m3d open error : 5\n",
+         "orn: cannot open 'scripts.m3d': Is a directory\n", 8, "scripts.m3d/demo.m3d"},
+        {"./demo is demo.m3d", "E1 lline P\n", {"./demo"}, "", "", 0},
+        {"a dot in a folder's name is no extension", "E1 lline P\n", {"v1.2/demo"}, "", "", 0, "v1.2/demo.m3d"},
     };
     for (const Mistake& c : kCases) runCase(c);
 }

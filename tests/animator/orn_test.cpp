@@ -268,7 +268,7 @@ TEST(OrnInputText, EscapedInMessagesAndCutLinesWarnedOf)
          "",
          {"de\x1bmo"},
          "Orn error - Input file de\\x1bmo.m3d open error : 2\n",
-         "",
+         "orn: cannot open 'de\\x1bmo.m3d': No such file or directory\n",
          8},
         {"a 300-character script line",
          "E1 lline\nP" + std::string(299, ' ') + "\nW\n",

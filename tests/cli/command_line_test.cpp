@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,96 @@ TEST(CommandLine, Convention)
         EXPECT_EQ(result.verdict.kind, c.kind);
         EXPECT_EQ(result.fileNames, c.files);
         EXPECT_EQ(tool.log, c.log);
+    }
+}
+
+// --help and --version answer with the usage text and success, as Linux
+// programs do; the usage behaviour the tools are known by stays.
+TEST(CommandLine, HelpRequests)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> parameters;
+        Verdict::Kind kind;
+        int exitCode;
+    } kCases[] = {
+        {"--help", {"--help"}, Verdict::Kind::ShowUsage, kHelpExitCode},
+        {"--version after a name", {"demo", "--version"}, Verdict::Kind::ShowUsage, kHelpExitCode},
+        {"/H stays a usage error", {"/H"}, Verdict::Kind::ShowUsage, kUsageExitCode},
+        {"-help is the option H", {"-help", "demo"}, Verdict::Kind::ShowUsage, kUsageExitCode},
+        {"an error before --help wins", {"/x", "--help"}, Verdict::Kind::ShowUsage, kUsageExitCode},
+        {"--HELP is an option of letter -", {"--HELP", "demo"}, Verdict::Kind::Accept, kUsageExitCode},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SampleTool tool;
+        const CommandLine result = parseCommandLine(c.parameters, tool.rules);
+        EXPECT_EQ(result.verdict.kind, c.kind);
+        EXPECT_EQ(result.verdict.exitCode, c.exitCode);
+        EXPECT_TRUE(result.verdict.message.empty() || c.exitCode != kHelpExitCode);
+    }
+}
+
+TEST(CommandLine, UnknownOptionsAreToldAsWritten)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.file("opts"), {'/', 'W', '+', '\n', '-', 'q', 'u', 'e', '\n', '/', 'H', '\n'});
+    SampleTool tool;
+    std::vector<std::string> told;
+    tool.rules.onUnknownOption = [&told](std::string_view option) { told.emplace_back(option); };
+    const std::vector<std::string> parameters{"--hlep", "in", "@" + dir.file("opts")};
+    parseCommandLine(parameters, tool.rules);
+    EXPECT_EQ(told, (std::vector<std::string>{"--hlep", "-que"}));
+    EXPECT_EQ(unknownOptionLine("orn", "--hlep"), "orn: unknown option --hlep\n");
+    EXPECT_EQ(unknownOptionLine("ork", "/q\x1b", "is ignored"), "ork: unknown option /q\\x1b is ignored\n");
+}
+
+// The default extension goes to a name whose last component has no dot; a
+// dot in a folder's name, or the "." of the current folder, does not count.
+TEST(CommandLine, DefaultExtension)
+{
+    const struct {
+        const char* name;
+        const char* given;
+        const char* completed;
+    } kCases[] = {
+        {"bare name", "octa", "octa.m3d"},
+        {"current folder", "./octa", "./octa.m3d"},
+        {"parent folder", "../octa", "../octa.m3d"},
+        {"dotted folder", "v1.2/octa", "v1.2/octa.m3d"},
+        {"dotted DOS folder", "v1.2\\octa", "v1.2\\octa.m3d"},
+        {"own extension kept", "octa.txt", "octa.txt"},
+        {"own extension behind a folder", "./octa.x", "./octa.x"},
+        {"trailing dot kept", "octa.", "octa."},
+        {"hidden file keeps its name", ".octa", ".octa"},
+        {"folder only", "scripts/", "scripts/.m3d"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(withDefaultExtension(c.given, "m3d"), c.completed);
+    }
+}
+
+// The reason is the system's, asked again: the DOS code alone cannot tell a
+// missing file from a folder.
+TEST(CommandLine, CannotOpenNamesTheSystemsReason)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("folder.m3d"));
+    test::writeBytes(dir.file("plain"), {'x'});
+    const struct {
+        const char* name;
+        std::string file;
+        std::string line;
+    } kCases[] = {
+        {"missing file", dir.file("none.m3d"), "orn: cannot open '" + dir.file("none.m3d") + "': No such file or directory\n"},
+        {"folder", dir.file("folder.m3d"), "orn: cannot open '" + dir.file("folder.m3d") + "': Is a directory\n"},
+        {"file used as a folder", dir.file("plain/a.m3d"),
+         "orn: cannot open '" + dir.file("plain/a.m3d") + "': Not a directory\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cannotOpenLine("orn", c.file, 2), c.line);
     }
 }
 

@@ -151,8 +151,9 @@ TEST_F(OrkProgram, FindsTheScript)
 {
     fs::create_directories("anim");
     fs::create_directories("sub");
+    fs::create_directories("v1.2");
     writeText("anim/walk.m3d", kScript);
-    writeText("plain", kScript);
+    writeText("v1.2/run.m3d", kScript);
     const struct {
         const char* name;
         Params params;
@@ -161,7 +162,10 @@ TEST_F(OrkProgram, FindsTheScript)
         {"directory with a slash", {"anim/walk"}, "program macrowalk;"},
         {"directory with a backslash", {"anim\\walk"}, "program macrowalk;"},
         {"found regardless of case", {"DEMO"}, "program macroDEMO;"},
-        {"a dot in the directory keeps the name", {"..\\plain", "out"}, "program macroplain;"},
+        // The extension goes to a last component without a dot, whatever the folders hold.
+        {"the current folder's dot is no extension", {".\\demo", "out"}, "program macrodemo;"},
+        {"the parent folder's dots are no extension", {"..\\demo", "out"}, "program macrodemo;"},
+        {"a dotted folder", {"v1.2/run", "./out"}, "program macrorun;"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +177,49 @@ TEST_F(OrkProgram, FindsTheScript)
         const std::string program = readText(output);
         EXPECT_NE(program.find(std::string("\r\n") + c.programLine + "\r\n"), std::string::npos);
         fs::remove(output);
+    }
+}
+
+// What ork cannot use is named on standard error; the console keeps its text.
+TEST_F(OrkProgram, NamesWhatItCannotUse)
+{
+    fs::create_directories("folder.m3d");
+    const struct {
+        const char* name;
+        Params params;
+        int exitCode;
+        std::string console;
+        std::string warnings;
+        std::string places;
+    } kCases[] = {
+        {"a misspelt option is ignored", {"/X", "--hlep", "demo", "out"}, kOrkExitOk, "",
+         "ork: unknown option /X is ignored\nork: unknown option --hlep is ignored\n", ""},
+        {"a script that is not there", {"octa"}, kOrkExitInputOpenError,
+         "Ork error - Input file octa.m3d open error : 2\n", "",
+         "ork: cannot open 'octa.m3d': No such file or directory\n"},
+        {"a folder", {"folder"}, kOrkExitInputOpenError, "Ork error - Input file folder.m3d open error : 5\n", "",
+         "ork: cannot open 'folder.m3d': Is a directory\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const OrkRun result = run(c.params);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        if (!c.console.empty()) {
+            EXPECT_EQ(result.console, c.console);
+        }
+        EXPECT_EQ(result.warnings, c.warnings);
+        EXPECT_EQ(result.places, c.places);
+    }
+}
+
+TEST_F(OrkProgram, HelpRequestsSucceed)
+{
+    for (const char* request : {"--help", "--version"}) {
+        SCOPED_TRACE(request);
+        const OrkRun result = run({"demo", request});
+        EXPECT_EQ(result.exitCode, kOrkExitOk);
+        EXPECT_EQ(result.console, orkUsageText());
+        EXPECT_FALSE(fs::exists("OrPas.pas"));
     }
 }
 
