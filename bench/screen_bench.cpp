@@ -6,8 +6,8 @@
 #include "orvex/dos/dos_canvas.h"
 #include "orvex/project3.h"
 #include "platform/gdi/device_context.h"
+#include "platform/raster/line_raster.h"
 #include "platform/screen/graphics_screen.h"
-#include "platform/screen/line_raster.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ long pixelsOf(const Segment& s) { return std::max(std::abs(s.x2 - s.x1), std::ab
 
 void BM_ScreenRandomLines(benchmark::State& state)
 {
-    orvex::screen::FrameBuffer frame(640, 480);
+    orvex::raster::FrameBuffer frame(640, 480);
     const auto& segments = randomSegments();
     std::size_t next = 0;
     long pixels = 0;
@@ -62,7 +62,7 @@ BENCHMARK(BM_ScreenRandomLines);
 // Lines that reach far beyond the screen cost only their visible part.
 void BM_ScreenClippedLines(benchmark::State& state)
 {
-    orvex::screen::FrameBuffer frame(640, 480);
+    orvex::raster::FrameBuffer frame(640, 480);
     const auto& segments = randomSegments();
     std::size_t next = 0;
     for (auto _ : state) {
@@ -158,7 +158,7 @@ void BM_LineRasterAgainstPlainLoop(benchmark::State& state, const std::vector<Se
     const std::vector<Segment>& segments = lineSet();
     std::vector<std::uint8_t> pixels(640 * 480);
     std::uint8_t* const data = pixels.data();
-    orvex::screen::FrameBuffer frame(640, 480);
+    orvex::raster::FrameBuffer frame(640, 480);
     constexpr std::size_t kBatch = 256;
     std::size_t next = 0;
     double plain = 0, raster = 0, searching = 0, frameLine = 0;
@@ -176,7 +176,7 @@ void BM_LineRasterAgainstPlainLoop(benchmark::State& state, const std::vector<Se
         auto drawPlain = [&] { timed(plain, [&](const Segment& s) { plainBresenham(s.x1, s.y1, s.x2, s.y2, plot); }); };
         auto drawRaster = [&] {
             timed(raster, [&](const Segment& s) {
-                orvex::screen::rasterLine(s.x1, s.y1, s.x2, s.y2, 640, 480, orvex::screen::EndPoint::Drawn, plot);
+                orvex::raster::rasterLine(s.x1, s.y1, s.x2, s.y2, 640, 480, orvex::raster::EndPoint::Drawn, plot);
             });
         };
         // Either goes first in turn, so that neither gains from the other's caching.
@@ -188,7 +188,7 @@ void BM_LineRasterAgainstPlainLoop(benchmark::State& state, const std::vector<Se
             drawPlain();
         }
         timed(searching, [&](const Segment& s) {
-            orvex::test::searchingRasterLine(s.x1, s.y1, s.x2, s.y2, 640, 480, orvex::screen::EndPoint::Drawn, plot);
+            orvex::test::searchingRasterLine(s.x1, s.y1, s.x2, s.y2, 640, 480, orvex::raster::EndPoint::Drawn, plot);
         });
         timed(frameLine, [&](const Segment& s) { frame.line(s.x1, s.y1, s.x2, s.y2, colour); });
         next += kBatch;

@@ -2,7 +2,7 @@
 // the background picture uses pale tints so that windows over it stay readable.
 #include "pictures.h"
 
-#include "platform/gdi/png_file.h"
+#include "platform/raster/png_file.h"
 #include "shapes.h"
 #include "sketch.h"
 
@@ -444,7 +444,8 @@ bool writeAllPictures(const std::string& folder, std::string& error)
     const std::vector<Picture> pictures = drawAllPictures(modelFolder, error);
     if (pictures.empty()) return false;
     for (const Picture& picture : pictures) {
-        if (!gdi::replacePng(folder + "/" + picture.name + ".png", picture.image, error, picture.transparentKey)) return false;
+        if (!raster::replacePng(folder + "/" + picture.name + ".png", picture.image, error, picture.transparentKey))
+            return false;
     }
     const std::string hotSpotFile = folder + "/ORCUR.hotspot";
     std::FILE* file = std::fopen(hotSpotFile.c_str(), "w");

@@ -2,7 +2,7 @@
 #include "offscreen_run.h"
 
 #include "pascal/lib/window_settings.h"
-#include "platform/gdi/png_file.h"
+#include "platform/raster/png_file.h"
 #include "platform/screen/screen_setting.h"
 
 #include <charconv>
@@ -69,7 +69,7 @@ RunOutcome runOffscreen(const OffscreenRun& run, const std::string& folder)
     const gdi::RgbImage picture =
         renderPaints(scene, kOffscreenClientWidth, kOffscreenClientHeight, WindowFacts{}, run.paints);
     std::string error;
-    if (!gdi::replacePng(run.pngPath, picture, error)) return {kExitOrvdemwError, error};
+    if (!raster::replacePng(run.pngPath, picture, error)) return {kExitOrvdemwError, error};
     return {};
 }
 

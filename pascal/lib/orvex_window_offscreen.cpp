@@ -12,7 +12,7 @@
 #include "platform/owl/display.h"
 
 #include "platform/gdi/device_context.h"
-#include "platform/gdi/png_file.h"
+#include "platform/raster/png_file.h"
 #include "platform/screen/program_stop.h"
 #include "platform/screen/screen_setting.h"
 
@@ -193,7 +193,7 @@ int32_t orv_window_run(OrvWindow* window)
         }
         live->running = false;
         live->closed = true;
-        const bool written = orvex::gdi::replacePng(live->picturePath, live->image, error);
+        const bool written = orvex::raster::replacePng(live->picturePath, live->image, error);
         if (live->destroyWhenRun) orv_window_destroy(live);
         if (!written) return stop(error);
         return int32_t{ORV_OK};

@@ -2,9 +2,7 @@
 // shared rasteriser with the end point left out.
 #include "device_context.h"
 
-#include "platform/screen/line_raster.h"
-
-#include <algorithm>
+#include "platform/raster/line_raster.h"
 
 namespace orvex::gdi {
 namespace {
@@ -14,30 +12,6 @@ constexpr PenHandle kWhitePen = 2;
 constexpr PenHandle kFirstCreatedPen = 16;
 
 }  // namespace
-
-RgbImage::RgbImage(int width, int height, Rgb fill)
-    : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
-      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill)
-{
-}
-
-Rgb RgbImage::pixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
-        return {255, 255, 255};
-    }
-    return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
-}
-
-void RgbImage::setPixel(int x, int y, Rgb colour)
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
-        return;
-    }
-    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = colour;
-}
-
-void RgbImage::fill(Rgb colour) { std::fill(m_pixels.begin(), m_pixels.end(), colour); }
 
 DeviceContext::DeviceContext(RgbImage& image)
     : m_image(image), m_pens{{kBlackPen, Rgb{0, 0, 0}}, {kWhitePen, Rgb{255, 255, 255}}}, m_nextPen(kFirstCreatedPen),
@@ -82,7 +56,7 @@ void DeviceContext::lineTo(int x, int y)
 {
     const Rgb colour = m_pens.at(m_selected);
     RgbImage& image = m_image;
-    screen::rasterLine(m_x, m_y, x, y, image.width(), image.height(), screen::EndPoint::LeftOut,
+    raster::rasterLine(m_x, m_y, x, y, image.width(), image.height(), raster::EndPoint::LeftOut,
                        [&](int px, int py) { image.setPixel(px, py, colour); });
     m_x = x;
     m_y = y;

@@ -2,38 +2,16 @@
 // and solid pens, select and delete, move-to and line-to.
 #pragma once
 
-#include <cstdint>
+#include "platform/raster/rgb_image.h"
+
 #include <map>
-#include <vector>
 
 namespace orvex::gdi {
 
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-/// Pixels row by row, row 0 at the top; starts white like a window.
-class RgbImage {
-public:
-    RgbImage(int width, int height, Rgb fill = {255, 255, 255});
-
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    /// White outside the image.
-    Rgb pixel(int x, int y) const;
-    void setPixel(int x, int y, Rgb colour);
-    void fill(Rgb colour);
-    const std::vector<Rgb>& pixels() const { return m_pixels; }
-
-private:
-    int m_width;
-    int m_height;
-    std::vector<Rgb> m_pixels;
-};
+// The device context draws into raster images; their names are at hand here
+// as they are for every user of the context.
+using raster::Rgb;
+using raster::RgbImage;
 
 /// A handle to a pen. 0 is no pen; the stock pens have fixed handles.
 using PenHandle = int;

@@ -15,7 +15,7 @@
 // frame. A frame is written only once the next different picture is known,
 // because its delay comes before its pixels in the file.
 #include "graph_result.h"
-#include "palette.h"
+#include "platform/raster/palette.h"
 #include "screen_adapter.h"
 
 #include "platform/dos/replacing_file.h"
@@ -221,8 +221,8 @@ private:
     static ColorMapObject* makePalette(int size)
     {
         GifColorType colours[kKeyedPaletteSize] = {};
-        for (std::size_t i = 0; i < kScreenPalette.size(); ++i) {
-            const PaletteEntry& entry = kScreenPalette[i];
+        for (std::size_t i = 0; i < raster::kScreenPalette.size(); ++i) {
+            const raster::Rgb& entry = raster::kScreenPalette[i];
             colours[i] = {entry.red, entry.green, entry.blue};
         }
         return GifMakeMapObject(size, colours);

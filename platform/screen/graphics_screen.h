@@ -8,10 +8,10 @@
 // waitForKey or readKey, and ends with closeGraph.
 #pragma once
 
-#include "frame_buffer.h"
 #include "graph_result.h"
 #include "pacing_clock.h"
 #include "screen_adapter.h"
+#include "screen_frame.h"
 
 #include <chrono>
 #include <deque>

@@ -3,10 +3,9 @@
 #include "screen_adapter.h"
 
 #include "graph_result.h"
-#include "palette.h"
-#include "platform/gdi/png_file.h"
+#include "platform/raster/palette.h"
+#include "platform/raster/png_file.h"
 
-#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -50,12 +49,9 @@ public:
         for (auto& pixel : pixels) {
             pixel &= 0x0F;
         }
-        std::array<gdi::Rgb, 16> palette;
-        for (std::size_t i = 0; i < palette.size(); ++i) {
-            palette[i] = {kScreenPalette[i].red, kScreenPalette[i].green, kScreenPalette[i].blue};
-        }
-        const gdi::PngPicture picture{gdi::PngPicture::Form::Indexed, frame.width(), frame.height(), pixels, palette};
-        const bool written = gdi::finishPng(m_path, picture, *m_file, detail);
+        const raster::PngPicture picture{raster::PngPicture::Form::Indexed, frame.width(), frame.height(), pixels,
+                                         raster::kScreenPalette};
+        const bool written = raster::finishPng(m_path, picture, *m_file, detail);
         m_file.reset();
         return written ? grOk : grIOerror;
     }

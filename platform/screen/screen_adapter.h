@@ -2,7 +2,7 @@
 // The graphics screen talks to the world only through this interface.
 #pragma once
 
-#include "frame_buffer.h"
+#include "screen_frame.h"
 #include "screen_setting.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 // the window plugin, the only code that links SDL; it reaches the program
 // that loaded it only through the host it was given.
 #include "graph_result.h"
-#include "palette.h"
+#include "platform/raster/palette.h"
 #include "program_stop.h"
 #include "screen_adapter.h"
 #include "window_plugin.h"
@@ -218,8 +218,8 @@ private:
         const int factor = std::max(1, std::min(target->w / frame.width(), target->h / frame.height()));
         Uint32 colours[16];
         for (std::size_t i = 0; i < 16; ++i) {
-            colours[i] =
-                SDL_MapRGB(target->format, kScreenPalette[i].red, kScreenPalette[i].green, kScreenPalette[i].blue);
+            const raster::Rgb& colour = raster::kScreenPalette[i];
+            colours[i] = SDL_MapRGB(target->format, colour.red, colour.green, colour.blue);
         }
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
             return;
@@ -318,7 +318,8 @@ private:
         }
         SDL_Color colours[16];
         for (std::size_t i = 0; i < 16; ++i) {
-            colours[i] = {kScreenPalette[i].red, kScreenPalette[i].green, kScreenPalette[i].blue, 255};
+            const raster::Rgb& colour = raster::kScreenPalette[i];
+            colours[i] = {colour.red, colour.green, colour.blue, 255};
         }
         SDL_SetPaletteColors(m_indexed->format->palette, colours, 0, 16);
         SDL_RaiseWindow(m_window);

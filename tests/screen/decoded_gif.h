@@ -2,7 +2,7 @@
 // tests compare whole pictures and delays rather than file bytes.
 #pragma once
 
-#include "platform/screen/frame_buffer.h"
+#include "platform/screen/screen_frame.h"
 
 #include <gif_lib.h>
 

@@ -1,9 +1,9 @@
 // The frame buffer's lines, clipping, text and messages of the graphics layer.
 #include "picture.h"
 
-#include "platform/screen/frame_buffer.h"
+#include "platform/raster/frame_buffer.h"
+#include "platform/raster/line_raster.h"
 #include "platform/screen/graph_result.h"
-#include "platform/screen/line_raster.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-using orvex::screen::FrameBuffer;
+using orvex::raster::FrameBuffer;
 using orvex::test::pictureOf;
 using Picture = std::vector<std::string>;
 
@@ -78,8 +78,8 @@ TEST(FrameBuffer, ClippingKeepsTheUnclippedPixels)
         std::set<std::pair<int, int>> whole;
         // Reference: every step of the line, shifted so that nothing is clipped.
         const int shift = 40000;
-        orvex::screen::rasterLine(x1 + shift, y1 + shift, x2 + shift, y2 + shift, 2 * shift + 1, 2 * shift + 1,
-                                  orvex::screen::EndPoint::Drawn, [&](int x, int y) {
+        orvex::raster::rasterLine(x1 + shift, y1 + shift, x2 + shift, y2 + shift, 2 * shift + 1, 2 * shift + 1,
+                                  orvex::raster::EndPoint::Drawn, [&](int x, int y) {
                                       x -= shift;
                                       y -= shift;
                                       if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) {
@@ -87,7 +87,7 @@ TEST(FrameBuffer, ClippingKeepsTheUnclippedPixels)
                                       }
                                   });
         std::set<std::pair<int, int>> clipped;
-        orvex::screen::rasterLine(x1, y1, x2, y2, kWidth, kHeight, orvex::screen::EndPoint::Drawn, [&](int x, int y) {
+        orvex::raster::rasterLine(x1, y1, x2, y2, kWidth, kHeight, orvex::raster::EndPoint::Drawn, [&](int x, int y) {
             ASSERT_TRUE(x >= 0 && y >= 0 && x < kWidth && y < kHeight);
             clipped.insert({x, y});
         });
@@ -99,10 +99,10 @@ TEST(FrameBuffer, DeviceContextLinesLeaveTheEndPointOut)
 {
     std::vector<std::pair<int, int>> pixels;
     auto collect = [&](int x, int y) { pixels.push_back({x, y}); };
-    orvex::screen::rasterLine(0, 0, 3, 0, 10, 10, orvex::screen::EndPoint::LeftOut, collect);
+    orvex::raster::rasterLine(0, 0, 3, 0, 10, 10, orvex::raster::EndPoint::LeftOut, collect);
     EXPECT_EQ(pixels, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}}));
     pixels.clear();
-    orvex::screen::rasterLine(5, 5, 5, 5, 10, 10, orvex::screen::EndPoint::LeftOut, collect);
+    orvex::raster::rasterLine(5, 5, 5, 5, 10, 10, orvex::raster::EndPoint::LeftOut, collect);
     EXPECT_TRUE(pixels.empty());
 }
 

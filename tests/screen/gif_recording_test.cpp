@@ -1,9 +1,10 @@
 // Recording the graphics screen as an animated GIF, the pacing clock and the
 // speed setting that time its frames, and the window's title during key waits.
+#include "decoded_gif.h"
+#include "fake_clock.h"
 #include "platform/screen/graphics_screen.h"
 #include "platform/screen/program_stop.h"
 #include "platform/screen/screen_setting.h"
-#include "decoded_gif.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +24,9 @@ namespace {
 
 using namespace orvex::screen;
 using orvex::test::decodeGif;
+using orvex::test::FakeClock;
 using orvex::test::Recording;
 using namespace std::chrono_literals;
-
-// Time passes only when the test says so, or when the screen sleeps.
-class FakeClock : public PacingClock {
-public:
-    TimePoint now() override { return m_time; }
-    void sleepUntil(TimePoint time) override { m_time = std::max(m_time, time); }
-    void advance(std::chrono::microseconds time) { m_time += time; }
-
-private:
-    TimePoint m_time{std::chrono::seconds(1000)};
-};
 
 // Records stops instead of ending the test run.
 class StopRecorder {

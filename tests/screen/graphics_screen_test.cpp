@@ -1,7 +1,8 @@
 // The graphics layer over its adapters: what it presents and when, result
 // codes, text mode, closing, keys, stops, the screen setting and the PNG file.
+#include "fake_clock.h"
+#include "platform/raster/palette.h"
 #include "platform/screen/graphics_screen.h"
-#include "platform/screen/palette.h"
 #include "platform/screen/program_stop.h"
 #include "platform/screen/screen_setting.h"
 #include "support/file_size_limit.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using orvex::test::FakeClock;
 using orvex::test::readText;
 
 using namespace orvex::screen;
@@ -34,6 +36,7 @@ struct AdapterLog {
     int openResult = grOk;
     int opens = 0;
     int presents = 0;
+    std::vector<std::chrono::microseconds> presentTimes;  ///< since the start of graphics
     int leaves = 0;
     int closes = 0;
     std::deque<char> pendingKeys;
@@ -48,6 +51,11 @@ public:
     explicit FakeWindow(AdapterLog& log) : m_log(log) {}
     int open(std::string&) override { return ++m_log.opens, m_log.openResult; }
     void present(const FrameBuffer&) override { ++m_log.presents; }
+    void presentAt(const FrameBuffer& frame, std::chrono::microseconds time) override
+    {
+        m_log.presentTimes.push_back(time);
+        present(frame);
+    }
     void leaveGraphics() override { ++m_log.leaves; }
     int close(const FrameBuffer&, std::string&) override
     {
@@ -193,14 +201,16 @@ TEST(GraphicsScreen, PresentsPaintsInColourClearingAndText)
     EXPECT_EQ(log.presents, afterStart + 3) << "nothing is shown in text mode";
 }
 
-// An erase-turn-draw loop of 36 steps is meant to last about 0.6 s in a
-// window. Only the lower bound is checked: a busy machine can only be slower.
+// An erase-turn-draw loop of 36 steps lasts 0.6 s in a window: each drawing
+// paint waits for its frame, one sixtieth of a second after the one before.
 TEST(GraphicsScreen, WindowPresentsAtMostSixtyTimesASecond)
 {
     AdapterLog log;
     log.paced = true;
+    FakeClock clock;
     GraphicsScreen screen(std::make_unique<FakeWindow>(log));
-    const auto start = std::chrono::steady_clock::now();
+    screen.setClock(clock);
+    const auto start = clock.now();
     screen.initGraph();
     for (int step = 0; step < 36; ++step) {
         screen.setColor(0);
@@ -208,10 +218,14 @@ TEST(GraphicsScreen, WindowPresentsAtMostSixtyTimesASecond)
         screen.setColor(14);
         screen.paintDone();
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // 36 frames after the one at the start; one frame's slack for rounding.
-    EXPECT_GE(elapsed, std::chrono::microseconds(35 * 1'000'000 / 60));
     EXPECT_EQ(log.presents, 1 + 36);
+    ASSERT_EQ(log.presentTimes.size(), 1u + 36u);
+    for (std::size_t frame = 0; frame < log.presentTimes.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(static_cast<double>(log.presentTimes[frame].count()), frame * 1e6 / 60, 1.0);
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(clock.now() - start);
+    EXPECT_NEAR(static_cast<double>(elapsed.count()), 36 * 1e6 / 60, 1.0);
 }
 
 TEST(GraphicsScreen, ClosingTwiceClosesOnce)
@@ -371,8 +385,8 @@ TEST(PngAdapter, WritesTheLastPictureAsIndexedPngOnClose)
     EXPECT_EQ(image->bitDepth, 8);
     EXPECT_EQ(image->colourType, PNG_COLOR_TYPE_PALETTE);
     ASSERT_EQ(image->palette.size(), 16u);
-    EXPECT_EQ(image->palette[14].red, kScreenPalette[14].red);
-    EXPECT_EQ(image->palette[14].blue, kScreenPalette[14].blue);
+    EXPECT_EQ(image->palette[14].red, orvex::raster::kScreenPalette[14].red);
+    EXPECT_EQ(image->palette[14].blue, orvex::raster::kScreenPalette[14].blue);
     EXPECT_EQ(image->pixels, screen.frameBuffer().pixels());
 
     // Closing again must not write again (the file would be truncated).

@@ -3,7 +3,7 @@
 // that clips by searching. All three must plot the same pixels in the same order.
 #include "searching_line_raster.h"
 
-#include "platform/screen/line_raster.h"
+#include "platform/raster/line_raster.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 namespace {
 
-using orvex::screen::EndPoint;
-using orvex::screen::rasterLine;
+using orvex::raster::EndPoint;
+using orvex::raster::rasterLine;
 using Pixels = std::vector<std::pair<int, int>>;
 
 /// Every step of the unclipped line, the minor coordinate computed afresh

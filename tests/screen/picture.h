@@ -2,14 +2,14 @@
 // digit for any other colour.
 #pragma once
 
-#include "platform/screen/frame_buffer.h"
+#include "platform/raster/frame_buffer.h"
 
 #include <string>
 #include <vector>
 
 namespace orvex::test {
 
-inline std::vector<std::string> pictureOf(const screen::FrameBuffer& frame)
+inline std::vector<std::string> pictureOf(const raster::FrameBuffer& frame)
 {
     std::vector<std::string> rows;
     for (int y = 0; y < frame.height(); ++y) {

@@ -1,20 +1,15 @@
 // The colours the graphics screen shows for its colour numbers 0..15.
 #pragma once
 
+#include "rgb_image.h"
+
 #include <array>
-#include <cstdint>
 
-namespace orvex::screen {
-
-struct PaletteEntry {
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-};
+namespace orvex::raster {
 
 /// The standard 16 colours of a VGA text and graphics palette: black, blue,
 /// green, cyan, red, magenta, brown, light grey, then their bright forms.
-inline constexpr std::array<PaletteEntry, 16> kScreenPalette = {{
+inline constexpr std::array<Rgb, 16> kScreenPalette = {{
     {0x00, 0x00, 0x00},
     {0x00, 0x00, 0xAA},
     {0x00, 0xAA, 0x00},
@@ -33,4 +28,4 @@ inline constexpr std::array<PaletteEntry, 16> kScreenPalette = {{
     {0xFF, 0xFF, 0xFF},
 }};
 
-}  // namespace orvex::screen
+}  // namespace orvex::raster

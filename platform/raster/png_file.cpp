@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace orvex::gdi {
+namespace orvex::raster {
 namespace {
 
 struct PngOutput {
@@ -169,4 +169,4 @@ bool replacePng(const std::string& path, const RgbImage& image, std::string& err
     return replacePng(path, picture, error);
 }
 
-}  // namespace orvex::gdi
+}  // namespace orvex::raster

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace orvex::screen {
+namespace orvex::raster {
 
 FrameBuffer::FrameBuffer(int width, int height)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
@@ -68,4 +68,4 @@ void FrameBuffer::text(int x, int y, std::string_view text, std::uint8_t colour)
     }
 }
 
-}  // namespace orvex::screen
+}  // namespace orvex::raster

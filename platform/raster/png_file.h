@@ -5,14 +5,14 @@
 #pragma once
 
 #include "platform/dos/replacing_file.h"
-#include "platform/gdi/device_context.h"
+#include "platform/raster/rgb_image.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
-namespace orvex::gdi {
+namespace orvex::raster {
 
 /// Rows of pixels, packed without gaps, in one of three forms.
 struct PngPicture {
@@ -44,4 +44,4 @@ bool replacePng(const std::string& path, const PngPicture& picture, std::string&
 bool replacePng(const std::string& path, const RgbImage& image, std::string& error,
                 std::optional<Rgb> transparentKey = std::nullopt);
 
-}  // namespace orvex::gdi
+}  // namespace orvex::raster

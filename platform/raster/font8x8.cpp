@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace orvex::screen {
+namespace orvex::raster {
 namespace {
 
 // One picture per printable character from ' ' to '~'; '#' is a set pixel,
@@ -150,4 +150,4 @@ Glyph glyphFor(char character)
     return kFont[code - 32];
 }
 
-}  // namespace orvex::screen
+}  // namespace orvex::raster

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace orvex::screen {
+namespace orvex::raster {
 
 enum class EndPoint { Drawn, LeftOut };
 
@@ -180,4 +180,4 @@ void rasterLine(int x1, int y1, int x2, int y2, int width, int height, EndPoint 
     }
 }
 
-}  // namespace orvex::screen
+}  // namespace orvex::raster

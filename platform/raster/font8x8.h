@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace orvex::screen {
+namespace orvex::raster {
 
 inline constexpr int kCharWidth = 8;
 inline constexpr int kCharHeight = 8;
@@ -15,4 +15,4 @@ struct Glyph {
 };
 Glyph glyphFor(char character);
 
-}  // namespace orvex::screen
+}  // namespace orvex::raster

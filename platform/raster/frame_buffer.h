@@ -1,17 +1,12 @@
-// The indexed frame buffer of the graphics screen: one colour number per
-// pixel, row 0 at the top, and the line and text drawing that fills it.
+// The indexed frame buffer the graphics screen draws on: one colour number
+// per pixel, row 0 at the top, and the line and text drawing that fills it.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-namespace orvex::screen {
-
-/// Size and colours of the screen every DOS program draws on.
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 480;
-inline constexpr int kHighestColour = 15;
+namespace orvex::raster {
 
 /// A rectangle of colour numbers. The graphics screen uses 640 x 480; tests
 /// draw on small ones and compare them with pictures.
@@ -47,4 +42,4 @@ private:
     std::vector<std::uint8_t> m_pixels;
 };
 
-}  // namespace orvex::screen
+}  // namespace orvex::raster
