@@ -8,9 +8,25 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    // Answered before the window system starts, so that they work without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::puts("Usage: ormi [FILE...]\n"
+                  "The Orvex IDE: opens an editor on each FILE, a path or a file:// URI.\n"
+                  "  --help     show this text and exit\n"
+                  "  --version  show the version and exit");
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("ormi " ORVEX_VERSION);
+        return 0;
+    }
     orvex::owl::Application app(argc, argv, QStringLiteral("EditApp"));
     std::unique_ptr<QWidget> welcome = orvex::ide::showWelcome();
 
@@ -24,6 +40,10 @@ int main(int argc, char** argv)
     frame.show();
     QTimer::singleShot(0, &frame, [&welcome] { welcome.reset(); });
 
-    for (const QString& name : app.arguments().mid(1)) frame.newEditor(QFileInfo(name).absoluteFilePath());
+    // A desktop launcher passes file:// URIs.
+    for (const QString& name : app.arguments().mid(1)) {
+        const QString path = name.startsWith(QStringLiteral("file:")) ? QUrl(name).toLocalFile() : name;
+        frame.newEditor(QFileInfo(path).absoluteFilePath());
+    }
     return app.run();
 }

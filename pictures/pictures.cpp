@@ -432,6 +432,26 @@ std::vector<Picture> drawAllPictures(const std::string& modelFolder, std::string
     return pictures;
 }
 
+std::optional<Picture> drawIdeIcon(const std::string& modelFolder, int size, std::string& error)
+{
+    const Workshop shop(modelFolder);
+    Sketch sketch(size, size, kTransparent);
+    try {
+        std::unique_ptr<obj3d> cube = turnedCube(shop, 320);
+        const View view{size / 2, size / 2, size};
+        shadedCube(sketch, *cube, view, kCyan, kBlue, kNavy, kBlack);
+    } catch (const ModelFailure& failure) {
+        error = failure.what();
+        return std::nullopt;
+    }
+    return Picture{"ORKICO", sketch.image(), kTransparent};
+}
+
+bool writePicture(const std::string& path, const Picture& picture, std::string& error)
+{
+    return gdi::replacePng(path, picture.image, error, picture.transparentKey);
+}
+
 bool writeAllPictures(const std::string& folder, std::string& error)
 {
     std::error_code code;

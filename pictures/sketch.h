@@ -53,7 +53,7 @@ public:
     /// An approximate circle outline.
     void circle(Pixel centre, double radius, gdi::Rgb colour, int width = 1);
 
-    /// Letters O, r, m, i and ? on a grid of cell pixels per unit, each glyph
+    /// Letters O, r, m, i, X, Y, Z and ? on a grid of cell pixels per unit, each glyph
     /// four units wide and six high; strokes of the given width.
     void text(std::string_view letters, Pixel topLeft, double cell, gdi::Rgb colour, int width);
     static double textWidth(std::string_view letters, double cell);

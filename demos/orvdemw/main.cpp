@@ -8,11 +8,24 @@
 
 #include <QTimer>
 
+#include <cstring>
 #include <iostream>
 #include <variant>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << "Usage: orvdemw\n"
+                     "The Orvex demo in a window: two boxes and two pyramids (box.3D2, pyr.3D2 in the current folder).\n"
+                     "ORVEX_SCREEN=png:FILE paints offscreen into FILE; ORVEX_PAINTS and ORVEX_SEED choose the paints.\n"
+                     "  --help     show this text and exit\n"
+                     "  --version  show the version and exit\n";
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "orvdemw " ORVEX_VERSION "\n";
+        return 0;
+    }
     using namespace orvex::demos;
     const RunSettings settings = readRunSettings();
     if (const auto* refused = std::get_if<SettingError>(&settings)) {

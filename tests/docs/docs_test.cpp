@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -28,6 +29,8 @@ using orvex::test::TempDir;
 
 const fs::path kDocs = ORVEX_DOCS;
 const fs::path kSourceRoot = ORVEX_SOURCE_ROOT;
+// The pictures the documents show, drawn by the build.
+const fs::path kDocPictures = ORVEX_DOC_PICTURES;
 
 void writeText(const fs::path& path, const std::string& text)
 {
@@ -99,10 +102,43 @@ std::vector<const FencedBlock*> resultsOf(const std::vector<FencedBlock>& blocks
     return results;
 }
 
-void checkScript(const FencedBlock& script, const std::vector<const FencedBlock*>& results)
+// Object files a reader made earlier in the same document.
+void copyObjectsMadeSoFar(const fs::path& from, const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".3d2" || extension == ".3ds" || extension == ".3D2" || extension == ".3DS")
+            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+}
+
+bool freePascalInstalled() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
+
+// A shell block marked "run": its commands run one after another in the
+// document's own folder, as a reader types them, with the programs on the
+// path and no display, so that every drawing must name its picture file.
+void runCommands(const FencedBlock& block, const fs::path& folder)
+{
+    if (block.setting("needs", "") == "fpc" && !freePascalInstalled()) return;
+    const std::string programs = fs::path(ORVEX_ORN).parent_path().string();
+    const char* path = std::getenv("PATH");
+    const ChildRun run = runChild({"/bin/sh", "-e", "-c", block.text}, folder.string(),
+                                  {{"PATH", programs + ":" + (path ? path : "/usr/bin:/bin")},
+                                   {"DISPLAY", std::nullopt},
+                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                   {"ORVEX_SCREEN", std::nullopt}});
+    EXPECT_EQ(run.exitCode, expectedExit(block, "sh")) << "the commands said:\n" << run.output << run.errors;
+    std::istringstream files(block.setting("makes", ""));
+    for (std::string file; std::getline(files, file, ',');) {
+        EXPECT_TRUE(fs::exists(folder / file)) << file << " was not made";
+    }
+}
+
+void checkScript(const FencedBlock& script, const std::vector<const FencedBlock*>& results, const fs::path& made)
 {
     TempDir dir;
     copySampleObjects(dir.path());
+    copyObjectsMadeSoFar(made, dir.path());
     writeText(dir.path() / "example.m3d", script.text);
 
     const ChildRun played =
@@ -181,11 +217,18 @@ TEST(Documents, EveryExampleRunsAsItSays)
     std::set<std::string> languagesSeen;
     for (const fs::path& document : documents()) {
         const std::vector<FencedBlock> blocks = orvex::docs::fencedBlocks(readText(document));
+        // The folder a reader of this document works in: blocks with
+        // "file=NAME" are saved there, "sh run" blocks run there.
+        TempDir folder;
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             const FencedBlock& block = blocks[i];
             SCOPED_TRACE(document.filename().string() + ", example at line " + std::to_string(block.line));
-            if (block.language() == "m3d") {
-                checkScript(block, resultsOf(blocks, i));
+            if (const std::string file = block.setting("file", ""); !file.empty())
+                writeText(folder.path() / file, block.text);
+            if (block.language() == "sh" && block.hasWord("run")) {
+                runCommands(block, folder.path());
+            } else if (block.language() == "m3d") {
+                checkScript(block, resultsOf(blocks, i), folder.path());
             } else if (block.language() == "3dd") {
                 checkObjectSource(block, resultsOf(blocks, i));
             } else if (block.language() == "text" && !block.setting("usage", "").empty()) {
@@ -200,6 +243,7 @@ TEST(Documents, EveryExampleRunsAsItSays)
     EXPECT_TRUE(languagesSeen.contains("script-language.md m3d"));
     EXPECT_TRUE(languagesSeen.contains("object-language.md 3dd"));
     EXPECT_TRUE(languagesSeen.contains("programs.md text"));
+    EXPECT_TRUE(languagesSeen.contains("tutorial.md sh"));
 }
 
 // The documents a reader starts from, beside the reference documents.
@@ -219,11 +263,122 @@ TEST(Documents, LinksReachTheirDocumentsAndHeadings)
             }
             const std::size_t hash = link.find('#');
             const std::string file = link.substr(0, hash);
-            const fs::path target = file.empty() ? page : page.parent_path() / file;
+            fs::path target = file.empty() ? page : page.parent_path() / file;
+            if (page.parent_path() == kDocs && file.starts_with("pictures/")) target = kDocPictures / file.substr(9);
             ASSERT_TRUE(fs::exists(target));
             if (hash == std::string::npos) continue;
             const std::vector<std::string> anchors = orvex::docs::headingAnchors(readText(target));
             EXPECT_NE(std::find(anchors.begin(), anchors.end(), link.substr(hash + 1)), anchors.end());
+        }
+    }
+}
+
+// The sources of the programs and libraries users run: everything but the
+// tests, benchmarks, fuzzing harnesses and build trees.
+std::vector<fs::path> productSources()
+{
+    std::vector<fs::path> sources;
+    for (auto it = fs::recursive_directory_iterator(kSourceRoot); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && it.depth() == 0 &&
+            (name.starts_with(".") || name.starts_with("build") || name == "tests" || name == "bench" ||
+             name == "fuzz")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string extension = it->path().extension().string();
+        if (it->is_regular_file() && (extension == ".cpp" || extension == ".h" || extension == ".c"))
+            sources.push_back(it->path());
+    }
+    return sources;
+}
+
+// The first group of every match, line by line (the standard library's
+// regular expressions recurse per character, so whole files are too long).
+std::vector<std::string> matches(const std::string& text, const std::regex& pattern, int group = 1)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), pattern); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[group].str());
+    }
+    return found;
+}
+
+// The environment variables the sources read: getenv of a literal, of a
+// named constant, or of a variable fed from literals in the same file
+// (a helper called with the name, or a loop over a list of names).
+std::set<std::string> environmentVariablesRead()
+{
+    const std::regex literalRead(R"re(\bgetenv\(\s*"([A-Za-z_][A-Za-z0-9_]*)"\s*\))re");
+    const std::regex constantRead(R"re(\bgetenv\(\s*(k[A-Z][A-Za-z0-9]*)\s*\))re");
+    const std::regex variableRead(R"re(\bgetenv\(\s*[a-z][A-Za-z0-9]*\s*\))re");
+    const std::regex constantDefinition(R"re(\b(k[A-Z][A-Za-z0-9]*)\s*=\s*"([A-Za-z_][A-Za-z0-9_]*)")re");
+    const std::regex calledWithName(R"re(\b[a-z][A-Za-z0-9]*\(\s*"([A-Z][A-Z0-9_]+)"\s*\))re");
+    const std::regex loopedName(R"re(for\s*\([^:;]*:\s*\{([^}]*)\})re");
+    const std::regex quoted(R"re("([A-Z][A-Z0-9_]+)")re");
+
+    std::set<std::string> names;
+    std::set<std::string> constantsRead;
+    std::map<std::string, std::string> constants;
+    for (const fs::path& source : productSources()) {
+        const std::string text = readText(source);
+        const std::vector<std::string> constantNames = matches(text, constantDefinition, 1);
+        const std::vector<std::string> constantValues = matches(text, constantDefinition, 2);
+        for (std::size_t i = 0; i < constantNames.size(); ++i) constants[constantNames[i]] = constantValues[i];
+        for (std::string& name : matches(text, literalRead)) names.insert(std::move(name));
+        for (std::string& constant : matches(text, constantRead)) constantsRead.insert(std::move(constant));
+        if (!matches(text, variableRead, 0).empty()) {
+            for (std::string& name : matches(text, calledWithName)) names.insert(std::move(name));
+            for (const std::string& list : matches(text, loopedName))
+                for (std::string& name : matches(list, quoted)) names.insert(std::move(name));
+        }
+    }
+    for (const std::string& constant : constantsRead) {
+        EXPECT_TRUE(constants.contains(constant)) << "getenv(" << constant << ") reads a constant not found";
+        if (constants.contains(constant)) names.insert(constants[constant]);
+    }
+    return names;
+}
+
+TEST(Documents, EveryEnvironmentVariableIsListed)
+{
+    const std::set<std::string> names = environmentVariablesRead();
+    // A reader that found nothing would pass everything.
+    for (const char* known : {"ORVEX_SCREEN", "ORVEX_SPEED", "ORVEX_SEED", "ORVEX_PAINTS", "ORVEX_COMMANDS", "DISPLAY"})
+        EXPECT_TRUE(names.contains(known)) << known << " was not found in the sources";
+    const std::string programs = readText(kDocs / "programs.md");
+    for (const std::string& name : names)
+        EXPECT_NE(programs.find("`" + name + "`"), std::string::npos) << name << " is not listed in programs.md";
+}
+
+// The pictures of the two looks are drawn from docs/pictures/looks.m3d; the
+// page shows that script, so readers can run what they see.
+TEST(Documents, TheLooksScriptIsTheOneShown)
+{
+    const std::string script = readText(kDocs / "pictures" / "looks.m3d");
+    const std::vector<FencedBlock> blocks = orvex::docs::fencedBlocks(readText(kDocs / "script-language.md"));
+    EXPECT_TRUE(std::ranges::any_of(blocks, [&](const FencedBlock& block) { return block.text == script; }));
+    for (const char* picture : {"look-dos.png", "look-windows.png"}) EXPECT_TRUE(fs::exists(kDocPictures / picture));
+}
+
+// Statements that were once true of the Windows flavour and are no longer.
+TEST(Documents, NoPageSaysTheWindowsFlavourCannotCompile)
+{
+    std::vector<fs::path> pages = documents();
+    for (const fs::path& readme : readmes()) pages.push_back(readme);
+    for (const auto& entry : fs::directory_iterator(kDocs / "man")) pages.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(kSourceRoot / "ide" / "help")) pages.push_back(entry.path());
+    for (const fs::path& page : pages) {
+        std::string text = readText(page);
+        // Manual pages escape their hyphens and break lines anywhere.
+        text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
+        text = std::regex_replace(text, std::regex(R"(\s+)"), " ");
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* stale : {"cannot be compiled here", "only dos-flavour programs compile",
+                                  "only dos flavour programs compile", "windows flavour cannot"}) {
+            EXPECT_EQ(text.find(stale), std::string::npos) << page.filename() << " says \"" << stale << "\"";
         }
     }
 }
