@@ -251,20 +251,25 @@ std::vector<fs::path> readmes() { return {kSourceRoot / "README.md", kSourceRoot
 
 TEST(Documents, LinksReachTheirDocumentsAndHeadings)
 {
+    const fs::path help = kSourceRoot / "ide" / "help";
     std::vector<fs::path> pages = documents();
     for (const fs::path& readme : readmes()) pages.push_back(readme);
+    for (const auto& entry : fs::directory_iterator(help)) pages.push_back(entry.path());
     for (const fs::path& page : pages) {
         for (const std::string& link : orvex::docs::linkTargets(readText(page))) {
             SCOPED_TRACE(page.filename().string() + " links to " + link);
             // Every link stays inside the project, so that the help and an installed copy can follow it.
             EXPECT_EQ(link.find("://"), std::string::npos);
-            if (page.parent_path() == kDocs) {
+            if (page.parent_path() == kDocs || page.parent_path() == help) {
                 EXPECT_FALSE(link.starts_with("../")) << "the documents are installed without the rest of the tree";
             }
             const std::size_t hash = link.find('#');
             const std::string file = link.substr(0, hash);
             fs::path target = file.empty() ? page : page.parent_path() / file;
-            if (page.parent_path() == kDocs && file.starts_with("pictures/")) target = kDocPictures / file.substr(9);
+            // The help window shows its own pages and the documents side by side.
+            if (page.parent_path() == help && !file.empty() && !fs::exists(target)) target = kDocs / file;
+            if ((page.parent_path() == kDocs || page.parent_path() == help) && file.starts_with("pictures/"))
+                target = kDocPictures / file.substr(9);
             ASSERT_TRUE(fs::exists(target));
             if (hash == std::string::npos) continue;
             const std::vector<std::string> anchors = orvex::docs::headingAnchors(readText(target));
