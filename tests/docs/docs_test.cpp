@@ -112,14 +112,17 @@ void copyObjectsMadeSoFar(const fs::path& from, const fs::path& folder)
     }
 }
 
-bool freePascalInstalled() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
+bool pascalProgramsRun()
+{
+    return ORVEX_PASCAL_PROGRAMS_RUN && std::system("command -v fpc >/dev/null 2>&1") == 0;
+}
 
 // A shell block marked "run": its commands run one after another in the
 // document's own folder, as a reader types them, with the programs on the
 // path and no display, so that every drawing must name its picture file.
 void runCommands(const FencedBlock& block, const fs::path& folder)
 {
-    if (block.setting("needs", "") == "fpc" && !freePascalInstalled()) return;
+    if (block.setting("needs", "") == "fpc" && !pascalProgramsRun()) return;
     const std::string programs = fs::path(ORVEX_ORN).parent_path().string();
     const char* path = std::getenv("PATH");
     const ChildRun run = runChild({"/bin/sh", "-e", "-c", block.text}, folder.string(),
