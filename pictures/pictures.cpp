@@ -449,7 +449,7 @@ std::optional<Picture> drawIdeIcon(const std::string& modelFolder, int size, std
 
 bool writePicture(const std::string& path, const Picture& picture, std::string& error)
 {
-    return gdi::replacePng(path, picture.image, error, picture.transparentKey);
+    return raster::replacePng(path, picture.image, error, picture.transparentKey);
 }
 
 bool writeAllPictures(const std::string& folder, std::string& error)
