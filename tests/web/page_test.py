@@ -1,0 +1,255 @@
+#!/usr/bin/python3
+"""The playground page in a real browser: headless Chromium loads it from a
+local server, plays a sample and compares the screen with orn's picture of the
+same script, marks an error where it is, restores a shared link and compiles
+an object source dropped on it.
+
+page_test.py --site DIR --orn ORN --examples DIR [--screenshots DIR]
+Exit 77 (skipped) when the page has not been built or no browser is there.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIPPED = 77
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--orn", required=True)
+    parser.add_argument("--examples", required=True)
+    parser.add_argument("--screenshots")
+    return parser.parse_args()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_browser(profile, width, height):
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium")
+    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--disable-dev-shm-usage", f"--user-data-dir={profile}", f"--window-size={width},{height}"):
+        options.add_argument(flag)
+    options.add_experimental_option("prefs", {"download.default_directory": os.path.join(profile, "downloads")})
+    return webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
+
+
+def wait_for(condition, what, seconds=30):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class PageChecks:
+    def __init__(self, browser, url, arguments, scratch):
+        self.browser = browser
+        self.url = url
+        self.arguments = arguments
+        self.scratch = scratch
+
+    def js(self, script, *args):
+        return self.browser.execute_script(script, *args)
+
+    def open_page(self, url=None):
+        self.browser.get(url or self.url)
+        wait_for(lambda: self.js("return typeof page !== 'undefined' && page.workerReady && page.run !== null"),
+                 "the page to start")
+
+    def wait_for_end(self):
+        wait_for(lambda: self.js("return player.ended && page.run.done"), "the run to end", 60)
+
+    def set_script(self, text):
+        """Replaces the editor's text as typing would, and waits for the run."""
+        area = self.browser.find_element("id", "script")
+        self.js("arguments[0].value = ''; arguments[0].dispatchEvent(new Event('input'))", area)
+        area.send_keys(text)
+        wait_for(lambda: self.js("return page.run.text === arguments[0]", text), "the run of the typed script")
+
+    def orn_picture(self, script):
+        picture = os.path.join(self.scratch, "orn.png")
+        environment = dict(os.environ, ORVEX_SCREEN=f"png:{picture}", ORVEX_SPEED="0")
+        subprocess.run([os.path.abspath(self.arguments.orn), script], cwd=self.arguments.examples, env=environment,
+                       check=True, stdout=subprocess.DEVNULL, timeout=60)
+        with open(picture, "rb") as file:
+            return base64.b64encode(file.read()).decode()
+
+    def test_opens_with_a_sample_playing(self):
+        self.open_page()
+        wait_for(lambda: self.js("return player.frames > 2"), "pictures on the screen")
+        assert self.js("return document.getElementById('samples').value") == "demo.m3d"
+        assert self.js("return player.playing")
+
+    def test_plays_spin_to_the_picture_orn_draws(self):
+        self.open_page()
+        self.js("const s = document.getElementById('samples'); s.value = 'spin.m3d';"
+                "s.dispatchEvent(new Event('change'))")
+        self.wait_for_end()
+        result = self.js("return page.run.result")
+        assert result["end"] == "completed", result
+        expected = self.orn_picture("spin")
+        differences = self.browser.execute_async_script("""
+            const [png, done] = arguments;
+            const image = new Image();
+            image.onload = () => {
+              const other = document.createElement('canvas');
+              other.width = image.width; other.height = image.height;
+              const context = other.getContext('2d');
+              context.drawImage(image, 0, 0);
+              const want = context.getImageData(0, 0, 640, 480).data;
+              const have = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+              let differing = 0, lit = 0;
+              for (let i = 0; i < want.length; i += 4) {
+                if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) ++differing;
+                if (want[i] || want[i + 1] || want[i + 2]) ++lit;
+              }
+              done([image.width, image.height, differing, lit]);
+            };
+            image.onerror = () => done(null);
+            image.src = 'data:image/png;base64,' + png;
+        """, expected)
+        assert differences is not None, "orn's picture could not be read"
+        width, height, differing, lit = differences
+        assert (width, height) == (640, 480), (width, height)
+        assert lit > 200, f"orn's picture is nearly black ({lit} lit pixels)"
+        assert differing == 0, f"{differing} pixels differ from orn's picture"
+
+    def test_marks_the_first_error_at_its_line_and_column(self):
+        self.open_page()
+        self.set_script("E1 lcube\nWP\n>3 rY10 rQ5 <\nP\n")
+        marker = wait_for(lambda: self.browser.find_elements("css selector", ".gutter .error-marker"),
+                          "the error marker")
+        assert marker[0].get_attribute("data-line") == "3", marker[0].get_attribute("data-line")
+        message = self.browser.find_element("id", "message").text
+        assert message.startswith("Line 3, column 10:"), message
+        assert "Bad Axis found - Q" in message, message
+        column = self.browser.find_elements("css selector", ".highlight .error-column")
+        assert column and column[0].text == "Q", [c.text for c in column]
+
+    def test_restores_a_shared_link(self):
+        self.open_page()
+        script = "E1 lpyr\n>5 #12 P rY 7 <\n"
+        self.set_script(script)
+        self.browser.find_element("id", "copy-link").click()
+        link = wait_for(lambda: "#s=" in self.browser.current_url and self.browser.current_url, "the link")
+        self.browser.get("about:blank")
+        self.open_page(link)
+        restored = self.js("return document.getElementById('script').value")
+        assert restored == script, repr(restored)
+        self.wait_for_end()
+        result = self.js("return page.run.result")
+        assert result["end"] == "completed", result
+
+    def test_compiles_an_object_source_added_to_the_page(self):
+        self.open_page()
+        source = os.path.join(self.scratch, "wedge.3dd")
+        with open(source, "w") as file:
+            file.write("SIMPLEOBJECT WEDGE POINT 1 0 0 0 POINT 2 100 0 0 POINT 3 0 100 0 "
+                       "LINE 1 2 LINE 2 3 LINE 3 1\n")
+        self.browser.find_element("id", "object-files").send_keys(source)
+        report = wait_for(lambda: "Objects made" in self.browser.find_element("id", "compile-report").text
+                          and self.browser.find_element("id", "compile-report").text, "the compiler's report")
+        assert "WEDGE.3d2" in report, report
+        assert "WEDGE.3d2" in self.browser.find_element("id", "object-list").text
+        self.set_script("E1 lwedge\nW P\n")
+        self.wait_for_end()
+        assert self.js("return page.run.result.end") == "completed", self.js("return page.run.result")
+
+    def test_a_script_that_never_ends_is_stopped(self):
+        self.open_page()
+        self.set_script(">30000 >30000 V1=V1+1 < <\n")
+        wait_for(lambda: self.js("return page.run.done"), "the endless run to be stopped", 60)
+        message = self.browser.find_element("id", "message").text
+        assert "stopped" in message, message
+        # The page still answers: another script runs at once.
+        self.set_script("E1 lcube\nW P\n")
+        self.wait_for_end()
+        result = self.js("return page.run.result")
+        assert result["end"] == "completed", result
+
+
+def main():
+    arguments = parse_arguments()
+    if not os.path.exists(os.path.join(arguments.site, "index.html")):
+        print(f"skipped: the page has not been built ({arguments.site}); run scripts/web --build-only")
+        return SKIPPED
+    if not (shutil.which("chromium") and shutil.which("chromedriver")):
+        print("skipped: chromium and chromedriver are not installed")
+        return SKIPPED
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        print("skipped: python3-selenium is not installed")
+        return SKIPPED
+    server = serve(arguments.site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    passed = failed = 0
+    with tempfile.TemporaryDirectory() as scratch:
+        browser = start_browser(os.path.join(scratch, "profile"), 1280, 800)
+        try:
+            checks = PageChecks(browser, url, arguments, scratch)
+            names = sorted(name for name in dir(checks) if name.startswith("test_"))
+            for name in names:
+                try:
+                    getattr(checks, name)()
+                    passed += 1
+                    print(f"ok {name}")
+                except Exception as error:  # a failed check is reported, the others still run
+                    failed += 1
+                    print(f"FAILED {name}: {error!r}")
+                    logs = browser.get_log("browser") if hasattr(browser, "get_log") else []
+                    for entry in logs[-5:]:
+                        print("  browser:", entry.get("message"))
+            if arguments.screenshots:
+                take_screenshots(checks, arguments.screenshots)
+        finally:
+            browser.quit()
+            server.shutdown()
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+def take_screenshots(checks, folder):
+    os.makedirs(folder, exist_ok=True)
+    browser = checks.browser
+    browser.set_window_size(1280, 800)
+    checks.open_page()
+    time.sleep(1.5)
+    browser.save_screenshot(os.path.join(folder, "wide-playing.png"))
+    checks.set_script("E1 lcube\nWP\n>3 rY10 rQ5 <\nP\n")
+    wait_for(lambda: browser.find_elements("css selector", ".gutter .error-marker"), "the error marker")
+    browser.save_screenshot(os.path.join(folder, "wide-error.png"))
+    browser.set_window_size(390, 844)
+    checks.open_page()
+    time.sleep(1.5)
+    browser.save_screenshot(os.path.join(folder, "narrow-playing.png"))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

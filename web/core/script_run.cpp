@@ -1,0 +1,140 @@
+// The page's script host.
+#include "web/core/script_run.h"
+
+#include "animator/animator.h"
+#include "macro/interpreter.h"
+#include "orvex/hdr3d.h"
+#include "orvex/rt_obj.h"
+#include "platform/dos/text_file.h"
+#include "platform/screen/frame_buffer.h"
+
+namespace orvex::web {
+
+namespace {
+
+// The Windows look draws on white: the script's foreground is the black pen
+// and its background the white one, colour numbers 0 and 15.
+constexpr int kBlackPen = 0;
+constexpr int kWhitePen = 15;
+
+}  // namespace
+
+Viewport screenViewport()
+{
+    Viewport viewport;
+    viewport.maxX = static_cast<std::int16_t>(screen::kScreenWidth - 1);
+    viewport.maxY = static_cast<std::int16_t>(screen::kScreenHeight - 1);
+    viewport.maxColor = static_cast<std::int16_t>(screen::kHighestColour);
+    return viewport;
+}
+
+void LogCanvas::drawLine(screenPoint from, screenPoint to)
+{
+    const LogOp op = m_look == Look::Dos ? LogOp::Line : LogOp::PenLine;
+    m_log.insert(m_log.end(), {static_cast<std::int16_t>(op), from.x, from.y, to.x, to.y,
+                               static_cast<std::int16_t>(m_colour)});
+}
+
+int LogCanvas::selectInk(Ink ink, int objectColour)
+{
+    if (m_look == Look::Dos) {
+        setColour(ink == Ink::Show ? objectColour : 0);
+    } else {
+        setColour(ink == Ink::Show ? kBlackPen : kWhitePen);
+    }
+    return 0;
+}
+
+ScriptRun::ScriptRun(Look look, Sink sink, std::size_t pieceWords, RunLimits limits)
+    : m_look(look), m_sink(std::move(sink)), m_pieceWords(pieceWords), m_limits(limits),
+      m_canvas(screenViewport(), look, m_log)
+{
+    if (look == Look::Windows) m_canvas.setColour(kBlackPen);
+}
+
+ScriptRunResult ScriptRun::run(const std::string& scriptFile)
+{
+    ScriptRunResult result;
+    const dos::TextLines script = dos::readTextLines(scriptFile, animator::kMaxScriptLines, kMaxStringLength);
+    if (script.result != dos::kIoOk) {
+        result.outcome.end = macro::RunEnd::Error;
+        result.outcome.error = macro::ScriptError{macro::ScriptErrorKind::CanNotLoad, 0,
+                                                  "The script could not be read: " + std::to_string(script.result)};
+        return result;
+    }
+    m_lines = script.lines;
+    m_start = std::chrono::steady_clock::now();
+    // The screen starts cleared; the Windows look starts on its white window.
+    if (m_look == Look::Dos) put(LogOp::Clear);
+    result.outcome = macro::runScript(*this);
+    // The end of a run shows the final picture whatever the pace folded away.
+    put(LogOp::Present);
+    if (m_log.size() > m_sentWords) m_sink(std::span(m_log).subspan(m_sentWords));
+    m_log.clear();
+    m_sentWords = 0;
+    result.limitMessage = m_limitMessage;
+    result.scriptLines = m_lines.size();
+    result.linesRead = m_linesRead;
+    result.paints = m_paints;
+    return result;
+}
+
+std::string ScriptRun::getLine(int lineNumber)
+{
+    if (lineNumber < 1 || lineNumber > numLines()) return {};
+    ++m_linesRead;
+    m_log.insert(m_log.end(), {static_cast<std::int16_t>(LogOp::ScriptLine), static_cast<std::int16_t>(lineNumber)});
+    flushIfFull();
+    return m_lines[static_cast<std::size_t>(lineNumber - 1)];
+}
+
+void ScriptRun::setColor(int colour) { m_canvas.setColour(colour); }
+
+void ScriptRun::setForeground() { m_canvas.setColour(m_look == Look::Dos ? viewport().maxColor : kBlackPen); }
+
+void ScriptRun::setBackground() { m_canvas.setColour(m_look == Look::Dos ? 0 : kWhitePen); }
+
+void ScriptRun::clearScreen()
+{
+    // The animation window has nothing to clear: its picture is made afresh each run.
+    if (m_look == Look::Windows) return;
+    put(LogOp::Clear);
+    put(LogOp::Present);
+}
+
+void ScriptRun::paintObject(baseObject& object)
+{
+    object.paint(m_canvas);
+    ++m_paints;
+    // The screen shows what was painted in a colour other than 0; erasing
+    // waits for the next picture.
+    if (m_look == Look::Windows || m_canvas.colour() != 0) put(LogOp::Present);
+    flushIfFull();
+}
+
+macro::ErrorResponse ScriptRun::reportError(const macro::ScriptError&) { return macro::ErrorResponse::EndRun; }
+
+bool ScriptRun::stopRequested()
+{
+    if (!m_limitMessage.empty()) return true;
+    if (m_sentWords + m_log.size() > m_limits.maxLogWords) {
+        m_limitMessage = "The run drew more than the page keeps; it was stopped.";
+    } else if (std::chrono::steady_clock::now() - m_start > m_limits.maxTime) {
+        m_limitMessage = "The run took longer than " +
+                         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(m_limits.maxTime).count()) +
+                         " seconds; it was stopped.";
+    }
+    return !m_limitMessage.empty();
+}
+
+void ScriptRun::put(LogOp op) { m_log.push_back(static_cast<std::int16_t>(op)); }
+
+void ScriptRun::flushIfFull()
+{
+    if (m_log.size() < m_pieceWords) return;
+    m_sink(m_log);
+    m_sentWords += m_log.size();
+    m_log.clear();
+}
+
+}  // namespace orvex::web

@@ -1,0 +1,575 @@
+// The page: the editor, the list of samples and objects, the worker that
+// runs each script as it is typed, and the player that shows the run's
+// drawing log on the 640 x 480 screen at the pace the animator keeps.
+"use strict";
+
+const kFrameInterval = 1000 / 60;  // the window shows at most 60 frames a second
+const kTypingPause = 300;          // ms of quiet typing before the script runs again
+const kRunTimeout = 25000;         // a worker silent this long is stopped and started afresh
+const kWidth = 640, kHeight = 480;
+// The screen's 16 colours, as the graphics screen shows them.
+const kPalette = [
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+];
+const kOpSize = { 1: 6, 2: 1, 3: 1, 4: 2, 5: 6 };
+const kOpPresent = 3, kOpScriptLine = 4;
+
+const $ = (id) => document.getElementById(id);
+const page = {
+  orvex: null,          // the module on this side: the player and the samples
+  worker: null,
+  workerReady: false,
+  runId: 0,
+  run: null,            // the run being played: {id, look, pieces, done, result, started}
+  userObjects: new Map(),  // name -> bytes the user added, sent again to a new worker
+  objects: [],
+  typingTimer: 0,
+  watchdog: 0,
+  translateWaiters: new Map(),
+  firstPictureAt: 0,
+};
+
+// ---------------------------------------------------------------- player
+
+class Player {
+  constructor(canvas) {
+    this.context = canvas.getContext("2d");
+    this.image = this.context.createImageData(kWidth, kHeight);
+    this.colours = new Uint32Array(16);
+    const little = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+    kPalette.forEach((rgb, i) => {
+      const r = rgb >> 16, g = (rgb >> 8) & 255, b = rgb & 255;
+      this.colours[i] = little ? (0xff000000 | (b << 16) | (g << 8) | r) >>> 0 : ((r << 24) | (g << 16) | (b << 8) | 255) >>> 0;
+    });
+    this.playing = true;
+    this.speed = 1;
+    this.buffer = 0;
+    this.bufferWords = 0;
+    this.reset(null);
+    const tick = (time) => { this.tick(time); requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  }
+
+  // Starts the picture of a run from its beginning.
+  reset(run) {
+    this.run = run;
+    this.piece = 0;
+    this.offset = 0;
+    this.owed = 0;
+    this.lastShown = performance.now();
+    this.scriptLine = 0;
+    this.ended = false;
+    this.frames = 0;
+    if (page.orvex) page.orvex._orvex_player_reset(run ? run.look : 0);
+    this.blit();
+  }
+
+  // Copies a stretch of the log into the module and draws it.
+  draw(words) {
+    if (!words.length) return;
+    if (this.bufferWords < words.length) {
+      if (this.buffer) page.orvex._free(this.buffer);
+      this.bufferWords = Math.max(words.length, 1 << 15);
+      this.buffer = page.orvex._malloc(this.bufferWords * 2);
+    }
+    page.orvex.HEAP16.set(words, this.buffer >> 1);
+    page.orvex._orvex_player_apply(this.buffer, words.length);
+  }
+
+  blit() {
+    if (!page.orvex) return;
+    const pixels = page.orvex.HEAPU8.subarray(page.orvex._orvex_player_pixels(), page.orvex._orvex_player_pixels() + kWidth * kHeight);
+    const out = new Uint32Array(this.image.data.buffer);
+    for (let i = 0; i < out.length; ++i) out[i] = this.colours[pixels[i] & 15];
+    this.context.putImageData(this.image, 0, 0);
+    this.frames += 1;
+    if (!page.firstPictureAt && this.run && this.frames > 1) {
+      page.firstPictureAt = performance.now();
+    }
+  }
+
+  // Goes through the log up to the next picture the screen would show: a
+  // present the speed does not fold into a later one. Returns "frame",
+  // "wait" (the log has no more yet) or "end". With `due` it stops before a
+  // frame that is not due yet at that time.
+  advance(now, paced) {
+    const run = this.run;
+    while (run && this.piece < run.pieces.length) {
+      const words = run.pieces[this.piece];
+      const start = this.offset;
+      let at = start;
+      while (at < words.length) {
+        const op = words[at];
+        const size = kOpSize[op];
+        if (!size) { at = words.length; break; }
+        if (op === kOpScriptLine) this.scriptLine = words[at + 1];
+        if (op === kOpPresent) {
+          const last = run.done && this.piece === run.pieces.length - 1 && at + 1 === words.length;
+          let frame = last;
+          let due = now;
+          if (!last && this.speed > 0) {
+            const owed = this.owed + 1 / this.speed;
+            // The slack lets four quarters make a whole frame.
+            if (owed >= 1 - 1e-9) {
+              frame = true;
+              due = this.lastShown + kFrameInterval * Math.min(owed, 1e6);
+            } else {
+              this.owed = owed;
+            }
+          } else if (!last) {
+            frame = now - this.lastShown >= kFrameInterval;
+          }
+          if (frame && paced && due > now + kFrameInterval / 2) {
+            this.draw(words.subarray(start, at));
+            this.offset = at;
+            return "wait";
+          }
+          if (frame) {
+            at += size;
+            this.draw(words.subarray(start, at));
+            this.offset = at;
+            this.owed = 0;
+            // A frame shown late starts the count afresh, as the window's does.
+            this.lastShown = paced && due >= now - kFrameInterval ? due : now;
+            if (at >= words.length) { this.piece += 1; this.offset = 0; }
+            return "frame";
+          }
+        }
+        at += size;
+      }
+      this.draw(words.subarray(start, at));
+      this.piece += 1;
+      this.offset = 0;
+    }
+    return run && run.done ? "end" : "wait";
+  }
+
+  tick(now) {
+    if (!this.run || this.ended || !this.playing) return;
+    let outcome;
+    if (this.speed > 0) {
+      outcome = this.advance(now, true);
+    } else {
+      // No pacing: as much as a frame's time allows, then the picture.
+      const until = performance.now() + 8;
+      do outcome = this.advance(now, false); while (outcome === "frame" && performance.now() < until);
+    }
+    if (outcome === "frame" || outcome === "end") this.blit();
+    if (outcome === "end") this.finish();
+    showPlace();
+  }
+
+  step() {
+    if (!this.run || this.ended) return;
+    this.playing = false;
+    const outcome = this.advance(performance.now(), false);
+    this.blit();
+    if (outcome === "end") this.finish();
+    showPlace();
+    showPlayButton();
+  }
+
+  // Jumps to the final picture.
+  toEnd() {
+    if (!this.run) return;
+    if (!this.ended) {
+      for (; this.piece < this.run.pieces.length; ++this.piece, this.offset = 0) {
+        this.draw(this.run.pieces[this.piece].subarray(this.offset));
+      }
+      this.blit();
+      this.finish();
+    }
+  }
+
+  finish() {
+    this.ended = true;
+    showPlayButton();
+    showRunEnd();
+  }
+}
+
+// ---------------------------------------------------------------- editor
+
+const editor = {
+  text: $("script"),
+  gutter: $("gutter"),
+  highlight: $("highlight"),
+  error: null,  // {line, column}
+  currentLine: 0,
+
+  escape(text) {
+    return text.replace(/[&<>]/g, (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;" })[c]);
+  },
+
+  render() {
+    const lines = this.text.value.split("\n");
+    let html = "";
+    lines.forEach((line, index) => {
+      let body = "";
+      let at = 0;
+      const errorHere = this.error && this.error.line === index + 1;
+      const mark = (from, to, klass) => {
+        if (!errorHere || this.error.column < from + 1 || this.error.column > to) {
+          return `<span class="${klass}">${this.escape(line.slice(from, to))}</span>`;
+        }
+        const c = this.error.column - 1;
+        return `<span class="${klass}">${this.escape(line.slice(from, c))}<span class="error-column">${this.escape(line[c] || " ")}</span>${this.escape(line.slice(c + 1, to))}</span>`;
+      };
+      for (const span of ScriptText.spans(line)) {
+        if (span.start > at) body += mark(at, span.start, "");
+        body += mark(span.start, span.start + span.length, "hl-" + span.kind);
+        at = span.start + span.length;
+      }
+      if (at < line.length || (errorHere && this.error.column > line.length)) {
+        body += mark(at, Math.max(line.length, errorHere ? this.error.column : 0), "");
+      }
+      html += errorHere ? `<span class="error-line">${body}</span>\n` : body + "\n";
+    });
+    this.highlight.innerHTML = html;
+    let gutter = "";
+    for (let i = 1; i <= lines.length; ++i) {
+      const klass = this.error && this.error.line === i ? ` class="error-marker" data-line="${i}"`
+                  : i === this.currentLine ? ' class="current"' : "";
+      gutter += `<div${klass}>${i}</div>`;
+    }
+    this.gutter.innerHTML = gutter;
+    this.syncScroll();
+  },
+
+  setCurrentLine(line) {
+    if (line === this.currentLine) return;
+    const rows = this.gutter.children;
+    if (rows[this.currentLine - 1] && !rows[this.currentLine - 1].classList.contains("error-marker")) {
+      rows[this.currentLine - 1].className = "";
+    }
+    this.currentLine = line;
+    if (rows[line - 1] && !rows[line - 1].classList.contains("error-marker")) rows[line - 1].className = "current";
+  },
+
+  syncScroll() {
+    this.highlight.scrollTop = this.text.scrollTop;
+    this.highlight.scrollLeft = this.text.scrollLeft;
+    this.gutter.scrollTop = this.text.scrollTop;
+  },
+};
+
+// ---------------------------------------------------------------- worker
+
+function startWorker() {
+  if (page.worker) page.worker.terminate();
+  page.workerReady = false;
+  page.worker = new Worker("worker.js");
+  page.worker.onmessage = (event) => onWorkerMessage(event.data);
+  page.worker.onerror = (event) => {
+    setMessage("The page's worker failed: " + (event.message || "unknown error"), true);
+  };
+  for (const [name, bytes] of page.userObjects) page.worker.postMessage({ type: "object", name, bytes });
+}
+
+function onWorkerMessage(message) {
+  switch (message.type) {
+    case "ready":
+      page.workerReady = true;
+      page.objects = message.objects;
+      for (const name of page.userObjects.keys()) if (!page.objects.includes(name)) page.objects.push(name);
+      showObjects();
+      break;
+    case "log":
+      if (page.run && message.id === page.run.id) page.run.pieces.push(message.words);
+      break;
+    case "done":
+      if (page.run && message.id === page.run.id) {
+        clearTimeout(page.watchdog);
+        page.run.done = true;
+        page.run.result = message.result;
+        page.run.busy = false;
+        showRunResult(message.result);
+      }
+      break;
+    case "compiled":
+      showCompiled(message.name, message.result);
+      break;
+    case "translated": {
+      const waiter = page.translateWaiters.get(message.id);
+      page.translateWaiters.delete(message.id);
+      if (waiter) waiter(message.result);
+      break;
+    }
+  }
+}
+
+// Runs the editor's script from the start. A run still going is given up:
+// its worker is stopped and another takes its place.
+function runScript() {
+  clearTimeout(page.typingTimer);
+  if (page.run && page.run.busy) startWorker();
+  const run = {
+    id: ++page.runId, look: Number($("look").value), pieces: [], done: false, busy: true, result: null,
+    started: performance.now(), text: scriptText(),
+  };
+  page.run = run;
+  page.worker.postMessage({ type: "run", id: run.id, text: run.text, look: run.look });
+  clearTimeout(page.watchdog);
+  page.watchdog = setTimeout(() => {
+    if (page.run === run && run.busy) {
+      startWorker();
+      run.busy = false;
+      run.done = true;
+      run.result = { end: "stopped", limit: "The script did not end in time; it was stopped." };
+      showRunResult(run.result);
+    }
+  }, kRunTimeout);
+  player.reset(run);
+  player.playing = true;
+  showPlayButton();
+  setStatus("Running");
+}
+
+// The text the animator would read: lines as typed, one line end each.
+function scriptText() {
+  return editor.text.value;
+}
+
+// ---------------------------------------------------------------- reports
+
+function setMessage(text, isError) {
+  $("message").textContent = text;
+  $("message").className = isError ? "message error" : "message";
+}
+
+function setStatus(text) { $("status").textContent = text; }
+
+function showRunResult(result) {
+  editor.error = null;
+  if (result.exception) {
+    setMessage("The run failed: " + result.exception, true);
+  } else if (result.error) {
+    const line = result.error.line;
+    const lines = scriptText().split("\n");
+    const column = line >= 1 ? ScriptText.errorColumn(result.error.kind, result.error.message, lines[line - 1] || "") : 1;
+    editor.error = line >= 1 ? { line, column } : null;
+    setMessage(line >= 1 ? `Line ${line}, column ${column}: ${result.error.message}` : result.error.message, true);
+  } else if (result.limit) {
+    setMessage(result.limit, true);
+  } else {
+    setMessage(`${result.scriptLines} lines, ${result.linesRead} read, ${result.paints} paints, run in ${result.ms.toFixed(1)} ms`, false);
+  }
+  editor.render();
+}
+
+function showPlace() {
+  if (!player.run) return;
+  editor.setCurrentLine(player.scriptLine);
+  if (!player.ended) setStatus(`${player.playing ? "Playing" : "Paused"} - line ${player.scriptLine}, picture ${player.frames}`);
+}
+
+function showRunEnd() {
+  const result = player.run && player.run.result;
+  const ending = !result ? "Ended" : result.error ? "Ended with an error" : result.limit ? "Stopped" : "Ended";
+  setStatus(`${ending} - ${player.frames} pictures`);
+  document.body.dataset.played = String(player.run ? player.run.id : 0);
+}
+
+function showPlayButton() {
+  $("play").textContent = player.playing && !player.ended ? "Pause" : "Play";
+}
+
+function showObjects() {
+  $("object-list").textContent = page.objects.slice().sort().join(", ");
+}
+
+function showCompiled(name, result) {
+  const report = $("compile-report");
+  report.hidden = false;
+  const made = result.objects ? result.objects.map((o) => o.name) : [];
+  report.textContent = `${name}: ${result.exception ? "failed: " + result.exception : "exit code " + result.exit}\n` +
+    (result.report || "") + (made.length ? `Objects made: ${made.join(", ")}\n` : "");
+  for (const object of result.objects || []) {
+    page.userObjects.set(object.name, object.bytes);
+    if (!page.objects.includes(object.name)) page.objects.push(object.name);
+  }
+  showObjects();
+  if (made.length) scheduleRun(0);
+}
+
+// ---------------------------------------------------------------- objects
+
+async function addFiles(files) {
+  for (const file of files) {
+    if (file.size > 16 << 20) {
+      setMessage(`${file.name} is larger than 16 MB; it was not added.`, true);
+      continue;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (/\.3dd$/i.test(file.name)) {
+      page.worker.postMessage({ type: "compile", id: 0, name: file.name, bytes });
+    } else if (/\.3d[2s]$/i.test(file.name)) {
+      page.userObjects.set(file.name, bytes);
+      page.worker.postMessage({ type: "object", name: file.name, bytes });
+      if (!page.objects.includes(file.name)) page.objects.push(file.name);
+      showObjects();
+      scheduleRun(0);
+    } else {
+      setMessage(`${file.name}: only .3d2, .3ds and .3dd files are taken.`, true);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- sharing
+
+async function squeeze(text, direction) {
+  const stream = new Blob([text]).stream().pipeThrough(
+    direction === "in" ? new CompressionStream("deflate-raw") : new DecompressionStream("deflate-raw"));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+function toBase64Url(bytes) {
+  let binary = "";
+  for (const b of bytes) binary += String.fromCharCode(b);
+  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+
+function fromBase64Url(text) {
+  const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
+  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+}
+
+async function copyLink() {
+  const packed = toBase64Url(await squeeze(scriptText(), "in"));
+  const link = location.href.replace(/#.*$/, "") + "#s=" + packed;
+  history.replaceState(null, "", link);
+  try {
+    await navigator.clipboard.writeText(link);
+    setMessage("The link is in the clipboard and the address bar.", false);
+  } catch (e) {
+    setMessage("The link is in the address bar.", false);
+  }
+}
+
+async function scriptFromLink() {
+  const match = /#s=([A-Za-z0-9_-]*)/.exec(location.hash);
+  if (!match) return null;
+  try {
+    const bytes = await squeeze(fromBase64Url(match[1]), "out");
+    return new TextDecoder().decode(bytes);
+  } catch (e) {
+    setMessage("The link's script could not be read; a sample is shown instead.", true);
+    return null;
+  }
+}
+
+function download(name, bytes, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const a = document.createElement("a");
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// The final picture of the run, whatever the player shows now.
+async function downloadPng() {
+  if (!page.run || !page.run.done) {
+    setMessage("The run has not ended yet.", true);
+    return;
+  }
+  player.toEnd();
+  const at = page.orvex._orvex_player_pixels();
+  const pixels = page.orvex.HEAPU8.slice(at, at + kWidth * kHeight);
+  download("orvex.png", await OrvexFiles.indexedPng(pixels, kWidth, kHeight, kPalette), "image/png");
+}
+
+function translateProgram(flavour) {
+  const id = ++page.runId;
+  page.translateWaiters.set(id, (result) => {
+    if (result.program) download(flavour ? "OrProgW.pas" : "OrProg.pas", result.program, "text/plain");
+    setMessage(result.report ? result.report.trim() : "The translator wrote no program.", !result.program);
+  });
+  page.worker.postMessage({ type: "translate", id, text: scriptText(), flavour });
+}
+
+// ---------------------------------------------------------------- layout
+
+// The screen grows by whole steps where there is room and shrinks to fit a
+// narrow window.
+function fitScreen() {
+  const box = $("screen-box");
+  const width = Math.max(160, Math.min(box.parentElement.clientWidth, window.innerWidth - 20));
+  const step = Math.floor(width / kWidth);
+  const scale = step >= 1 ? Math.min(step, Math.max(1, Math.floor((window.innerHeight - 120) / kHeight))) : width / kWidth;
+  const canvas = $("screen");
+  canvas.style.width = Math.floor(kWidth * scale) + "px";
+  canvas.style.height = Math.floor(kHeight * scale) + "px";
+}
+
+function scheduleRun(delay) {
+  clearTimeout(page.typingTimer);
+  page.typingTimer = setTimeout(runScript, delay);
+}
+
+// ---------------------------------------------------------------- start
+
+const player = new Player($("screen"));
+
+async function start() {
+  page.orvex = await createOrvex({ print() {}, printErr() {} });
+  player.reset(null);
+  const samples = page.orvex.FS.readdir("/samples").filter((n) => n.endsWith(".m3d")).sort();
+  const select = $("samples");
+  for (const name of samples) select.add(new Option(name, name));
+  const fromLink = await scriptFromLink();
+  if (fromLink !== null) {
+    select.add(new Option("(from the link)", ""), 0);
+    select.value = "";
+    editor.text.value = fromLink;
+  } else {
+    select.value = samples.includes("demo.m3d") ? "demo.m3d" : samples[0];
+    editor.text.value = page.orvex.FS.readFile("/samples/" + select.value, { encoding: "utf8" });
+  }
+  editor.render();
+  startWorker();
+  runScript();
+
+  select.addEventListener("change", () => {
+    if (!select.value) return;
+    editor.text.value = page.orvex.FS.readFile("/samples/" + select.value, { encoding: "utf8" });
+    editor.render();
+    runScript();
+  });
+  editor.text.addEventListener("input", () => { editor.error = null; editor.render(); scheduleRun(kTypingPause); });
+  editor.text.addEventListener("scroll", () => editor.syncScroll());
+  $("play").addEventListener("click", () => {
+    if (player.ended) { player.reset(page.run); player.playing = true; }
+    else player.playing = !player.playing;
+    showPlayButton();
+  });
+  $("step").addEventListener("click", () => player.step());
+  $("restart").addEventListener("click", () => { player.reset(page.run); player.playing = true; showPlayButton(); });
+  $("speed").addEventListener("change", () => { player.speed = Number($("speed").value); });
+  $("look").addEventListener("change", () => runScript());
+  $("copy-link").addEventListener("click", copyLink);
+  $("download-png").addEventListener("click", downloadPng);
+  $("download-dos").addEventListener("click", () => translateProgram(0));
+  $("download-win").addEventListener("click", () => translateProgram(1));
+  $("object-files").addEventListener("change", (event) => addFiles(event.target.files));
+  const drop = document.body;
+  drop.addEventListener("dragover", (event) => { event.preventDefault(); $("drop").classList.add("dragging"); });
+  drop.addEventListener("dragleave", () => $("drop").classList.remove("dragging"));
+  drop.addEventListener("drop", (event) => {
+    event.preventDefault();
+    $("drop").classList.remove("dragging");
+    addFiles(event.dataTransfer.files);
+  });
+  $("screen").addEventListener("keydown", (event) => {
+    if (event.key === " ") { $("play").click(); event.preventDefault(); }
+    else if (event.key === "ArrowRight") { player.step(); event.preventDefault(); }
+    else if (event.key === "Home") { $("restart").click(); event.preventDefault(); }
+  });
+  window.addEventListener("resize", fitScreen);
+  fitScreen();
+}
+
+start();

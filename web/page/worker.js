@@ -1,0 +1,120 @@
+// The worker that runs scripts, compiles object sources and writes programs,
+// so that the page never waits for them. Its files: the samples' objects and
+// the user's in /objects (the current folder, where scripts find them), the
+// script being run in /script. The page stops a worker whose run does not
+// end and starts another.
+"use strict";
+importScripts("orvex.js");
+
+let orvex = null;
+let currentRun = 0;
+const pending = [];
+
+function listFiles(folder) {
+  return orvex.FS.readdir(folder).filter((name) => name !== "." && name !== "..");
+}
+
+function callJson(name, types, args) {
+  return JSON.parse(orvex.ccall(name, "string", types, args));
+}
+
+// As on DOS, a file whose name differs only in case from one that is there
+// replaces that one, under the name it had.
+function objectPath(name) {
+  const lower = name.toLowerCase();
+  const same = listFiles("/objects").find((old) => old.toLowerCase() === lower);
+  return "/objects/" + (same || name);
+}
+
+// Object sources compile in a folder of their own, so that what the
+// compiler wrote can be told apart; the objects then join the others.
+function compile(name, bytes) {
+  const folder = "/compile";
+  for (const old of listFiles(folder)) orvex.FS.unlink(folder + "/" + old);
+  orvex.FS.writeFile(folder + "/" + name, bytes);
+  orvex.FS.chdir(folder);
+  let result;
+  try {
+    result = callJson("orvex_compile", ["string"], [name]);
+  } finally {
+    orvex.FS.chdir("/objects");
+  }
+  result.objects = [];
+  for (const made of listFiles(folder)) {
+    if (made === name) continue;
+    const data = orvex.FS.readFile(folder + "/" + made);
+    const path = objectPath(made);
+    orvex.FS.writeFile(path, data);
+    result.objects.push({ name: path.slice("/objects/".length), bytes: data });
+  }
+  return result;
+}
+
+function addObject(name, bytes) {
+  orvex.FS.writeFile(objectPath(name), bytes);
+}
+
+function run(message) {
+  currentRun = message.id;
+  orvex.FS.writeFile("/script/play.m3d", message.text);
+  const result = callJson("orvex_run", ["string", "number"], ["/script/play.m3d", message.look]);
+  postMessage({ type: "done", id: message.id, result });
+}
+
+function translate(message) {
+  orvex.FS.writeFile("/script/prog.m3d", message.text);
+  const result = callJson("orvex_translate", ["string", "string", "number"],
+                          ["/script/prog.m3d", "/script/OrProg.pas", message.flavour]);
+  try {
+    result.program = orvex.FS.readFile("/script/OrProg.pas");
+    orvex.FS.unlink("/script/OrProg.pas");
+  } catch (e) {
+    result.program = null;
+  }
+  postMessage({ type: "translated", id: message.id, flavour: message.flavour, result });
+}
+
+function handle(message) {
+  switch (message.type) {
+    case "run": run(message); break;
+    case "object": addObject(message.name, message.bytes); break;
+    case "compile": {
+      const result = compile(message.name, message.bytes);
+      postMessage({ type: "compiled", id: message.id, name: message.name, result });
+      break;
+    }
+    case "translate": translate(message); break;
+  }
+}
+
+onmessage = (event) => {
+  if (!orvex) pending.push(event.data);
+  else handle(event.data);
+};
+
+createOrvex({
+  // The log goes to the page as it is made: the page plays the first
+  // pictures while the run goes on.
+  onLogPiece(words) {
+    const copy = words.slice();
+    postMessage({ type: "log", id: currentRun, words: copy }, [copy.buffer]);
+  },
+  print() {},
+  printErr() {},
+}).then((module) => {
+  orvex = module;
+  orvex.FS.mkdir("/objects");
+  orvex.FS.mkdir("/script");
+  orvex.FS.mkdir("/compile");
+  orvex.FS.chdir("/objects");
+  // The samples' objects: the object files as they are, the sources compiled.
+  // The sources compile after the copies and replace a shipped file of the same name.
+  const samples = listFiles("/samples");
+  for (const name of samples.filter((n) => /\.3d[2s]$/i.test(n))) addObject(name, orvex.FS.readFile("/samples/" + name));
+  const reports = [];
+  for (const name of samples.filter((n) => /\.3dd$/i.test(n))) {
+    reports.push({ name, result: compile(name, orvex.FS.readFile("/samples/" + name)) });
+  }
+  postMessage({ type: "ready", objects: listFiles("/objects"), reports });
+  while (pending.length) handle(pending.shift());
+});
