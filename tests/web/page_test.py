@@ -140,6 +140,28 @@ class PageChecks:
         assert lit > 200, f"orn's picture is nearly black ({lit} lit pixels)"
         assert differing == 0, f"{differing} pixels differ from orn's picture"
 
+    def test_records_the_frames_gif_records(self):
+        self.open_page()
+        downloads = os.path.join(self.scratch, "downloads")
+        os.makedirs(downloads, exist_ok=True)
+        self.browser.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+        self.js("const s = document.getElementById('samples'); s.value = 'spin.m3d';"
+                "s.dispatchEvent(new Event('change'))")
+        self.wait_for_end()
+        self.browser.find_element("id", "download-gif").click()
+        recorded = os.path.join(downloads, "orvex.gif")
+        wait_for(lambda: os.path.exists(recorded) and os.path.getsize(recorded) > 0, "the GIF download")
+        time.sleep(0.2)
+        expected = os.path.join(self.scratch, "orn.gif")
+        environment = dict(os.environ, ORVEX_SCREEN=f"gif:{expected}", ORVEX_SPEED="1")
+        subprocess.run([os.path.abspath(self.arguments.orn), "spin"], cwd=self.arguments.examples, env=environment,
+                       check=True, stdout=subprocess.DEVNULL, timeout=60)
+        page_frames = gif_frames(recorded)
+        orn_frames = gif_frames(expected)
+        assert len(orn_frames) > 10, orn_frames
+        assert [d for d, _ in page_frames] == [d for d, _ in orn_frames], (page_frames[:8], orn_frames[:8])
+        assert [r for _, r in page_frames] == [r for _, r in orn_frames], "the frames' rectangles differ"
+
     def test_marks_the_first_error_at_its_line_and_column(self):
         self.open_page()
         self.set_script("E1 lcube\nWP\n>3 rY10 rQ5 <\nP\n")
@@ -192,6 +214,35 @@ class PageChecks:
         self.wait_for_end()
         result = self.js("return page.run.result")
         assert result["end"] == "completed", result
+
+
+def gif_frames(path):
+    """The (delay, rectangle) of each frame of a GIF file."""
+    with open(path, "rb") as file:
+        data = file.read()
+    assert data[:6] == b"GIF89a", data[:6]
+    at = 13 + (3 << ((data[10] & 7) + 1) if data[10] & 0x80 else 0)
+    frames, delay = [], None
+    while at < len(data) and data[at] != 0x3B:
+        if data[at] == 0x21:
+            label = data[at + 1]
+            at += 2
+            if label == 0xF9:
+                delay = data[at + 2] | data[at + 3] << 8
+            while data[at]:
+                at += data[at] + 1
+            at += 1
+        elif data[at] == 0x2C:
+            rectangle = tuple(data[at + i] | data[at + i + 1] << 8 for i in (1, 3, 5, 7))
+            flags = data[at + 9]
+            at += 10 + (3 << ((flags & 7) + 1) if flags & 0x80 else 0) + 1
+            while data[at]:
+                at += data[at] + 1
+            at += 1
+            frames.append((delay, rectangle))
+        else:
+            raise AssertionError(f"unexpected GIF block {data[at]:#x} at {at}")
+    return frames
 
 
 def main():

@@ -1,24 +1,42 @@
 // orvex-web-log: runs a script as the page does and prints its drawing log,
-// so that the WebAssembly build can be compared with the native one.
-// Usage: orvex-web-log SCRIPT [--windows], from the folder of its objects.
+// so that the WebAssembly build can be compared with the native one; with
+// --speed it prints how fast the run went instead.
+// Usage: orvex-web-log SCRIPT [--windows] [--speed], from the folder of its objects.
 #include "web/core/script_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fputs("usage: orvex-web-log SCRIPT [--windows]\n", stderr);
+    bool windows = false;
+    bool speed = false;
+    const char* script = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--windows") windows = true;
+        else if (argument == "--speed") speed = true;
+        else if (!script) script = argv[i];
+        else script = nullptr, i = argc;
+    }
+    if (!script) {
+        std::fputs("usage: orvex-web-log SCRIPT [--windows] [--speed]\n", stderr);
         return 2;
     }
-    const bool windows = argc == 3 && std::string(argv[2]) == "--windows";
     std::vector<std::int16_t> log;
     orvex::web::ScriptRun run(windows ? orvex::web::Look::Windows : orvex::web::Look::Dos,
                               [&](std::span<const std::int16_t> piece) { log.insert(log.end(), piece.begin(), piece.end()); },
                               1u << 14);
-    const orvex::web::ScriptRunResult result = run.run(argv[1]);
+    const auto started = std::chrono::steady_clock::now();
+    const orvex::web::ScriptRunResult result = run.run(script);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (speed) {
+        std::printf("%zu lines read in %.3f s: %.0f lines a second, %zu log words\n", result.linesRead, seconds,
+                    static_cast<double>(result.linesRead) / seconds, log.size());
+        return 0;
+    }
     std::string text = orvex::web::logText(log);
     text += "end " + std::to_string(static_cast<int>(result.outcome.end));
     if (result.outcome.error) {

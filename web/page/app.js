@@ -482,6 +482,26 @@ async function downloadPng() {
   download("orvex.png", await OrvexFiles.indexedPng(pixels, kWidth, kHeight, kPalette), "image/png");
 }
 
+// The whole run, recorded as gif: records it at the speed chosen.
+function downloadGif() {
+  if (!page.run || !page.run.done) {
+    setMessage("The run has not ended yet.", true);
+    return;
+  }
+  const orvex = page.orvex;
+  orvex._orvex_player_reset(page.run.look);
+  const at = orvex._orvex_player_pixels();
+  const frames = OrvexRecording.frames(page.run.pieces, player.speed, kWidth, kHeight,
+    (words) => player.draw(words), () => orvex.HEAPU8.subarray(at, at + kWidth * kHeight));
+  player.piece = page.run.pieces.length;
+  player.offset = 0;
+  player.blit();
+  player.finish();
+  page.lastGifFrames = frames.map((f) => f.delay);
+  download("orvex.gif", OrvexRecording.gif(frames, kWidth, kHeight, kPalette), "image/gif");
+  setMessage(`The recording has ${frames.length} frames.`, false);
+}
+
 function translateProgram(flavour) {
   const id = ++page.runId;
   page.translateWaiters.set(id, (result) => {
@@ -552,6 +572,7 @@ async function start() {
   $("look").addEventListener("change", () => runScript());
   $("copy-link").addEventListener("click", copyLink);
   $("download-png").addEventListener("click", downloadPng);
+  $("download-gif").addEventListener("click", downloadGif);
   $("download-dos").addEventListener("click", () => translateProgram(0));
   $("download-win").addEventListener("click", () => translateProgram(1));
   $("object-files").addEventListener("change", (event) => addFiles(event.target.files));
