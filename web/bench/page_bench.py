@@ -16,8 +16,9 @@ import tempfile
 import threading
 import time
 
-# A script that reads many lines and paints little: the interpreter's own speed.
-BUSY_SCRIPT = "E1 lcube\n>400 >100 V1=V1+1 rY 1 mX 0.1 < <\nW P\n"
+# A script whose loops read their lines again and again and paint little:
+# the interpreter's own speed, in script lines read a second.
+BUSY_SCRIPT = "E1 lcube\n>4000\n>100\nV1=V1+1\nrY 1\nmX 0.1\n<\n<\nW P\n"
 
 
 def lines_per_second(command, folder):

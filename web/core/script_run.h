@@ -102,6 +102,7 @@ private:
     std::string m_limitMessage;
     std::size_t m_linesRead = 0;
     std::size_t m_paints = 0;
+    std::size_t m_polls = 0;
 };
 
 /// The screen's viewport for a look: 640 x 480 with 16 colours.
