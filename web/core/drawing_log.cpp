@@ -1,7 +1,7 @@
 // Reading the drawing log: its text form and its effect on a frame buffer.
 #include "web/core/drawing_log.h"
 
-#include "platform/screen/line_raster.h"
+#include "platform/raster/line_raster.h"
 
 namespace orvex::web {
 
@@ -66,8 +66,8 @@ std::size_t applyLog(screen::FrameBuffer& frame, std::span<const std::int16_t> l
             break;
         case LogOp::PenLine:
             // A pen leaves the end point out, as the device context draws.
-            screen::rasterLine(word(1), word(2), word(3), word(4), frame.width(), frame.height(),
-                               screen::EndPoint::LeftOut, [&](int x, int y) { frame.setPixel(x, y, colour); });
+            raster::rasterLine(word(1), word(2), word(3), word(4), frame.width(), frame.height(),
+                               raster::EndPoint::LeftOut, [&](int x, int y) { frame.setPixel(x, y, colour); });
             break;
         case LogOp::Clear:
             frame.clear();

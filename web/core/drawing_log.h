@@ -4,7 +4,7 @@
 // holds any of them.
 #pragma once
 
-#include "platform/screen/frame_buffer.h"
+#include "platform/screen/screen_frame.h"
 
 #include <cstdint>
 #include <span>

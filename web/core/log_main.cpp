@@ -40,7 +40,8 @@ int main(int argc, char** argv)
     std::string text = orvex::web::logText(log);
     text += "end " + std::to_string(static_cast<int>(result.outcome.end));
     if (result.outcome.error) {
-        text += " line " + std::to_string(result.outcome.error->lineNumber) + ": " + result.outcome.error->message;
+        text += " line " + std::to_string(result.outcome.error->lineNumber) + " column " +
+                std::to_string(result.outcome.error->column) + ": " + result.outcome.error->message;
     }
     text += "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);

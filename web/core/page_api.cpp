@@ -110,7 +110,7 @@ ORVEX_EXPORT const char* orvex_run(const char* scriptFile, int look)
              << ",\"limit\":" << jsonString(result.limitMessage);
         if (const auto& error = result.outcome.error) {
             json << ",\"error\":{\"kind\":" << static_cast<int>(error->kind) << ",\"line\":" << error->lineNumber
-                 << ",\"message\":" << jsonString(error->message) << "}";
+                 << ",\"column\":" << error->column << ",\"message\":" << jsonString(error->message) << "}";
         }
         json << "}";
         return answer(json.str());

@@ -6,7 +6,7 @@
 #include "orvex/hdr3d.h"
 #include "orvex/rt_obj.h"
 #include "platform/dos/text_file.h"
-#include "platform/screen/frame_buffer.h"
+#include "platform/screen/screen_frame.h"
 
 namespace orvex::web {
 

@@ -347,7 +347,9 @@ function showRunResult(result) {
   } else if (result.error) {
     const line = result.error.line;
     const lines = scriptText().split("\n");
-    const column = line >= 1 ? ScriptText.errorColumn(result.error.kind, result.error.message, lines[line - 1] || "") : 1;
+    // The interpreter says where it stood; a build that does not is helped by the text.
+    const column = result.error.column > 0 ? result.error.column
+                 : line >= 1 ? ScriptText.errorColumn(result.error.kind, result.error.message, lines[line - 1] || "") : 1;
     editor.error = line >= 1 ? { line, column } : null;
     setMessage(line >= 1 ? `Line ${line}, column ${column}: ${result.error.message}` : result.error.message, true);
   } else if (result.limit) {
