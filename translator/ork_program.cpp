@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "cli/place_report.h"
 #include "ork_exit_codes.h"
+#include "program_template.h"
 #include "orvex/hdr3d.h"
 #include "platform/dos/console_text.h"
 #include "platform/dos/dos_path.h"
@@ -12,6 +13,7 @@
 #include "platform/dos/text_file.h"
 #include "script_translator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -169,6 +171,40 @@ int exitCodeFor(ScriptStatus status)
     return kOrkExitUnrecognizedCommand;
 }
 
+constexpr std::string_view kStrict = "--strict";
+
+// The warnings and notes of a translation, each at its place.
+std::string warningReports(const std::string& inputName, const ScriptOutcome& outcome)
+{
+    std::string reports;
+    for (const ScriptWarning& warning : outcome.warnings) {
+        const cli::FilePlace place{inputName, warning.line, warning.column, warning.lineText};
+        reports += warning.kind == ScriptWarning::Kind::Note ? cli::noteReport(place, warning.message)
+                                                             : cli::warningReport(place, warning.message);
+    }
+    return reports;
+}
+
+// The Windows flavour names its types after the script: <base>Application
+// and <base>Window. A base of "t" makes them the framework's own
+// TApplication and TWindow, and a base that is no identifier's start
+// (a digit, a drive's colon) makes them no identifiers at all.
+std::string scriptNameWarning(const std::string& inputName, Flavour flavour)
+{
+    if (flavour != Flavour::Windows) return {};
+    const std::string base = baseName(inputName);
+    std::string problem;
+    if (base == "t" || base == "T")
+        problem = "makes the program's tApplication and tWindow the framework's TApplication and TWindow";
+    else if (!base.empty() && base.front() >= '0' && base.front() <= '9')
+        problem = "begins with a digit, so " + base + "Application is no Pascal name";
+    else if (base.find(':') != std::string::npos)
+        problem = "holds a colon, so " + dos::printableText(base) + "Application is no Pascal name";
+    if (problem.empty()) return {};
+    return dos::printableText(inputName) + ": warning: the script's name " + problem +
+           ": the program will not compile; rename the script\n";
+}
+
 OrkRun cannotWrite(const std::string& outputName)
 {
     return {"Ork error - Can not write " + dos::printableText(outputName) + "\n", kOrkExitCannotWrite, {}, {}};
@@ -221,6 +257,17 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date, std::strin
                                      outcome.message);
         return run;
     }
+    const std::string nameWarning = scriptNameWarning(settings.inputName, settings.flavour);
+    run.places += nameWarning + warningReports(settings.inputName, outcome);
+    const bool warned = !nameWarning.empty() || std::ranges::any_of(outcome.warnings, [](const ScriptWarning& w) {
+                            return w.kind == ScriptWarning::Kind::Warning;
+                        });
+    if (settings.strict && warned) {
+        run.console += "Ork error - the program would not compile or would play unlike orn (--strict); " +
+                       dos::printableText(settings.outputName) + " is not written\n";
+        run.exitCode = kOrkExitStrictWarnings;
+        return run;
+    }
     if (lines.readError() != 0) {
         run.console +=
             inputErrorMessage(settings.inputName, dos::ioResultFromErrno(lines.readError(), dos::IoDirection::Read));
@@ -259,7 +306,16 @@ OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date)
 {
     OrkSettings settings;
     std::string warnings;
-    const cli::CommandLine commandLine = cli::parseCommandLine(parameters, orkRules(settings, warnings));
+    // --strict is no option of the DOS convention (its letter would be "-"):
+    // it is taken from the command line before the convention reads the rest.
+    std::vector<std::string> conventional;
+    for (const std::string& parameter : parameters) {
+        if (parameter == kStrict)
+            settings.strict = true;
+        else
+            conventional.push_back(parameter);
+    }
+    const cli::CommandLine commandLine = cli::parseCommandLine(conventional, orkRules(settings, warnings));
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept)
         return {cli::outputFor(commandLine.verdict, orkUsageText()), commandLine.verdict.exitCode, warnings, {}};
     settings.inputName = commandLine.fileNames[0];

@@ -13,6 +13,8 @@ namespace orvex::translator {
 /// What ork decided from its parameters before any file is opened.
 struct OrkSettings {
     Flavour flavour = Flavour::Dos;
+    /// --strict: a warning about the program keeps it from being written.
+    bool strict = false;
     std::string inputName;
     /// "OrPas.pas" unless a second file name is given.
     std::string outputName;
@@ -35,6 +37,8 @@ std::string orkUsageText();
 
 /// Translates one script file as the parameters (without the program name)
 /// say: reads the script, writes the program and reports what happened.
+/// Besides the options of the convention, "--strict" on the command line
+/// turns the warnings about the program into an error.
 OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date);
 
 /// Prints the run's warnings on errors, its console text on console and then

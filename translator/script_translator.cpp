@@ -5,6 +5,7 @@
 #include "script_translator.h"
 #include "orvex/whole_numbers.h"
 
+#include "expression_check.h"
 #include "expression_translator.h"
 #include "macro/scanner.h"
 #include "program_template.h"
@@ -58,9 +59,15 @@ public:
             m_line = text.substr(0, kMaxLineLength) + " \\";
             if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
             m_position = 1;
+            m_lineNumber = lineNumber;
+            m_text = text.substr(0, kMaxLineLength);
+            m_commentColumn = 0;
+            m_commentWarned = false;
             while (m_position <= static_cast<int>(m_line.size())) {
                 const char command = m_line[static_cast<std::size_t>(m_position - 1)];
+                m_commandColumn = m_position;
                 ++m_position;
+                noteComment(command);
                 if (!dispatch(command)) {
                     m_outcome.line = lineNumber;
                     m_outcome.lineText = text.substr(0, kMaxLineLength);
@@ -70,10 +77,106 @@ public:
                 }
             }
         }
+        // Each loop left open leaves a "begin" without its "end".
+        for (const Place& open : m_openLoops)
+            warnAt(open, "this loop is never closed: the program will not compile (orn ends it with the script)");
         return m_outcome;
     }
 
 private:
+    struct Place {
+        int line;
+        int column;
+        std::string lineText;
+    };
+
+    Place here(int column) const
+    {
+        return {m_lineNumber, std::min(column, static_cast<int>(m_text.size()) + 1), m_text};
+    }
+
+    void warnAt(const Place& place, std::string message, ScriptWarning::Kind kind = ScriptWarning::Kind::Warning)
+    {
+        for (const ScriptWarning& given : m_outcome.warnings) {
+            if (given.line == place.line && given.column == place.column && given.kind == kind) return;
+        }
+        m_outcome.warnings.push_back({kind, place.line, place.column, place.lineText, std::move(message)});
+    }
+
+    void warn(int column, std::string message) { warnAt(here(column), std::move(message)); }
+
+    // Text behind a "\\" of the script is translated, where orn reads none of
+    // it; the first command translated there is told, once a line.
+    void noteComment(char command)
+    {
+        if (command == '\\' && m_commandColumn <= static_cast<int>(m_text.size())) {
+            if (m_commentColumn == 0) m_commentColumn = m_commandColumn;
+            return;
+        }
+        if (m_commentColumn == 0 || m_commentWarned || command == ' ' || command == '.' || command == '\\') return;
+        if (commandTable()[static_cast<unsigned char>(command)] == nullptr) return;
+        m_commentWarned = true;
+        warn(m_commandColumn, std::string("text behind the \\ in column ") + std::to_string(m_commentColumn) +
+                                  " is translated, but orn does not read it");
+    }
+
+    // Object commands write obj[n]: a constant index outside 1 to 9 does not
+    // compile. Told at the first use after each E (or before any E).
+    void checkObject()
+    {
+        if (m_objectWarned || (m_state.currentElement >= 1 && m_state.currentElement <= 9)) return;
+        m_objectWarned = true;
+        if (!m_objectSelected)
+            warn(m_commandColumn, "no object is selected yet (E1 to E9 comes first): the program will not compile");
+        else
+            warn(m_commandColumn, "object number " + element() + " is outside 1 to 9: the program will not compile");
+    }
+
+    // The axis letter is copied into the program as a name.
+    void checkAxis(char axis, int column)
+    {
+        switch (axis) {
+        case 'x': case 'X': case 'y': case 'Y': case 'z': case 'Z':
+            return;
+        default:
+            warn(column, std::string("the axis must be x, y or z, directly behind the command letter: the program will "
+                                     "not compile"));
+        }
+    }
+
+    // The expression at the position, as the compiler will see it; its
+    // findings are told at their places.
+    ExpressionCheck checked()
+    {
+        int position = m_position;
+        ExpressionCheck check = checkExpression(m_line, position);
+        for (const ExpressionFinding& finding : check.findings) warn(finding.position, finding.message);
+        return check;
+    }
+
+    int expressionColumn() const
+    {
+        int position = m_position;
+        macro::skipBlanks(m_line, position);
+        return position;
+    }
+
+    // trunc() of a constant beyond 64 bits does not compile.
+    void checkTruncated(const ExpressionCheck& check, int column)
+    {
+        constexpr long double kLimit = 9223372036854775807.0L;
+        if (check.constant && std::isfinite(check.value) && std::fabs(check.value) > kLimit)
+            warn(column, "this value is too large for a whole number in Pascal: the program will not compile");
+    }
+
+    // A constant for a Pascal integer (-32768 to 32767).
+    void checkInteger(const ExpressionCheck& check, int column, const char* what)
+    {
+        if (check.constant && std::isfinite(check.value) &&
+            (std::trunc(check.value) < -32768 || std::trunc(check.value) > 32767))
+            warn(column, std::string(what) + " is outside -32768 to 32767: the program will not compile");
+    }
+
     using Command = bool (ScriptTranslation::*)();
     struct CommandEntry {
         std::string_view letters;
@@ -153,6 +256,8 @@ private:
     bool selectElement()
     {
         m_state.currentElement = low16(std::trunc(readOperandNumber(m_line, m_position)));
+        m_objectSelected = true;
+        m_objectWarned = false;
         return true;
     }
 
@@ -167,6 +272,7 @@ private:
 
     bool loadSimple()
     {
+        checkObject();
         const std::string name = pascalQuoted(readOperandWord(m_line, m_position));
         emitLoad(object() + " := new(obj3dPtr, open('" + name + ".3D2', zeroPoint, maxColor));");
         return true;
@@ -174,6 +280,7 @@ private:
 
     bool loadComplex()
     {
+        checkObject();
         const std::string name = pascalQuoted(readOperandWord(m_line, m_position));
         emitLoad(object() + " := new(complexObjPtr, open('" + name + ".3DS', maxColor));");
         return true;
@@ -182,29 +289,48 @@ private:
     // The axis is copied as written; only x, y and z make valid Pascal.
     bool move()
     {
+        checkObject();
+        checkAxis(macro::charAt(m_line, m_position), m_position);
         const char axis = takeCharacter();
+        checked();
         emit(object() + "^.move(" + axis + ", " + expression() + ");");
         return true;
     }
 
     bool rotate()
     {
+        checkObject();
+        checkAxis(macro::charAt(m_line, m_position), m_position);
         const char axis = takeCharacter();
+        checkTruncated(checked(), expressionColumn());
         emit(object() + "^.rotate(" + axis + ", trunc(" + expression() + "));");
         return true;
     }
 
     bool scale()
     {
+        checkObject();
+        checkAxis(macro::charAt(m_line, m_position), m_position);
         const char axis = takeCharacter();
+        checked();
         emit(object() + "^.scale(" + axis + ", " + expression() + ");");
         return true;
     }
 
     bool childCommand(std::string_view operation)
     {
+        checkObject();
+        const int childColumn = expressionColumn();
+        const ExpressionCheck childCheck = checked();
+        if (!childCheck.whole)
+            warn(childColumn, "the child number is no whole number in Pascal: the program will not compile (orn "
+                              "rounds it)");
+        else
+            checkInteger(childCheck, childColumn, "the child number");
         const std::string child = expression();
+        checkAxis(macro::charAt(m_line, m_position), m_position);
         const char axis = takeCharacter();
+        checked();
         const std::string amount = expression();
         emit(complexObject() + "^." + std::string(operation) + "(" + child + ", " + axis + ", " + amount + ");");
         return true;
@@ -216,10 +342,14 @@ private:
 
     bool gotoPosition()
     {
+        checkObject();
+        checkTruncated(checked(), expressionColumn());
         const std::string x = expression();
         if (!expect(',')) return false;
+        checkTruncated(checked(), expressionColumn());
         const std::string y = expression();
         if (!expect(',')) return false;
+        checkTruncated(checked(), expressionColumn());
         const std::string z = expression();
         emit(object() + "^.goto3DPos(trunc(" + x + "), trunc(" + y + "), trunc(" + z + "));");
         return true;
@@ -227,12 +357,14 @@ private:
 
     bool gotoOrigin()
     {
+        checkObject();
         emit(object() + "^.goto3DPos(0, 0, 0);");
         return true;
     }
 
     bool paint()
     {
+        checkObject();
         emit(object() + (windows() ? "^.paint(paintDC);" : "^.paint;"));
         return true;
     }
@@ -271,6 +403,7 @@ private:
 
     bool colour()
     {
+        checkTruncated(checked(), expressionColumn());
         const std::string number = expression();
         if (!windows()) {
             emit("setColor(byte(trunc(" + number + ")));");
@@ -289,9 +422,13 @@ private:
 
     bool assign()
     {
+        const int digitColumn = m_position;
         const char digit = takeCharacter();
         macro::skipBlanks(m_line, m_position);
         if (!expect('=')) return false;
+        if (digit < '0' || digit > '9')
+            warn(digitColumn, "V must be followed directly by a digit: the program will not compile");
+        checked();
         emit(std::string("v") + digit + " := " + expression() + ";");
         return true;
     }
@@ -300,6 +437,21 @@ private:
     // outside 0 to 9 give characters that are no declared counter.
     bool openLoop()
     {
+        if (!m_loopNoted) {
+            m_loopNoted = true;
+            warnAt(here(m_commandColumn),
+                   "a loop runs its body n times in the program, n + 1 times in orn and the IDE (and once for a count "
+                   "below 0, where the program runs it never)",
+                   ScriptWarning::Kind::Note);
+        }
+        if (m_state.loopDepth < 0 || m_state.loopDepth >= 10)
+            warn(m_commandColumn, "more than 10 loops are open here: the program will not compile (orn passes the "
+                                  "eleventh > over)");
+        const int countColumn = expressionColumn();
+        const ExpressionCheck count = checked();
+        checkTruncated(count, countColumn);
+        checkInteger(count, countColumn, "the loop count");
+        m_openLoops.push_back(here(m_commandColumn));
         const char counter = static_cast<char>('0' + m_state.loopDepth);
         emit(std::string("for i") + counter + " := 1 to trunc(" + expression() + ") do begin");
         m_state.loopDepth = static_cast<std::int16_t>(m_state.loopDepth + 1);
@@ -309,6 +461,11 @@ private:
 
     bool closeLoop()
     {
+        if (m_openLoops.empty())
+            warn(m_commandColumn, "this < closes no loop: the program will not compile (orn stops with Unmarched loop "
+                                  "encountered)");
+        else
+            m_openLoops.pop_back();
         m_state.loopDepth = static_cast<std::int16_t>(m_state.loopDepth - 1);
         const int keep = m_state.loopDepth + 1;
         m_state.indent.resize(keep > 0 ? std::min(static_cast<std::size_t>(keep), m_state.indent.size()) : 0);
@@ -321,6 +478,17 @@ private:
     std::string m_line;
     int m_position = 1;
     ScriptOutcome m_outcome;
+    // For warnings: the line as read, where the command began, the first
+    // "\\" of the line, the loops open and what was told already.
+    std::string m_text;
+    int m_lineNumber = 0;
+    int m_commandColumn = 1;
+    int m_commentColumn = 0;
+    bool m_commentWarned = false;
+    bool m_objectSelected = false;
+    bool m_objectWarned = false;
+    bool m_loopNoted = false;
+    std::vector<Place> m_openLoops;
 };
 
 }  // namespace

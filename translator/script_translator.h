@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvex::translator {
 
@@ -16,6 +17,18 @@ enum class ScriptStatus {
     Complete,
     UnrecognizedCommand,  ///< a character no command starts with
     MissingCharacter,     ///< the "," of G or the "=" of V is missing
+};
+
+/// Where the program written differs from what orn plays: a warning when the
+/// program will not compile or will compute otherwise, a note for what every
+/// program of a kind does (a loop's count). The place is as for errors.
+struct ScriptWarning {
+    enum class Kind { Warning, Note };
+    Kind kind = Kind::Warning;
+    int line = 0;
+    int column = 0;
+    std::string lineText;
+    std::string message;
 };
 
 /// The end of a translation. On an error the output holds every line written
@@ -29,6 +42,9 @@ struct ScriptOutcome {
     int line = 0;
     int column = 0;
     std::string lineText;
+    /// In script order, at most one for a place; the program is written the
+    /// same with them or without.
+    std::vector<ScriptWarning> warnings;
 
     bool ok() const { return status == ScriptStatus::Complete; }
 };

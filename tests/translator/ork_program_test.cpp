@@ -193,7 +193,9 @@ TEST_F(OrkProgram, NamesWhatItCannotUse)
         std::string places;
     } kCases[] = {
         {"a misspelt option is ignored", {"/X", "--hlep", "demo", "out"}, kOrkExitOk, "",
-         "ork: unknown option /X is ignored\nork: unknown option --hlep is ignored\n", ""},
+         "ork: unknown option /X is ignored\nork: unknown option --hlep is ignored\n",
+         "demo.m3d:2:1: note: a loop runs its body n times in the program, n + 1 times in orn and the IDE (and once "
+         "for a count below 0, where the program runs it never)\n>10 rx5 my-V1 <\n^\n"},
         {"a script that is not there", {"octa"}, kOrkExitInputOpenError,
          "Ork error - Input file octa.m3d open error : 2\n", "",
          "ork: cannot open 'octa.m3d': No such file or directory\n"},
@@ -568,7 +570,8 @@ TEST(OrkProcess, FullStandardOutputIsNoSuccess)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kOrkExitCannotWrite);
-    EXPECT_EQ(readText(dir.file("errors.txt")), "Ork error - Can not write standard output\n");
+    // The note on the script's loop comes first.
+    EXPECT_TRUE(readText(dir.file("errors.txt")).ends_with("\nOrk error - Can not write standard output\n"));
 }
 
 }  // namespace
