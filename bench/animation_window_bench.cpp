@@ -7,7 +7,8 @@
 #include "ide/command_table.h"
 #include "ide/ide_script_host.h"
 #include "ide/ormi_frame.h"
-#include "platform/owl/scripted_prompter.h"
+#include "ide/script_editor.h"
+#include "tests/support/scripted_prompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,9 +65,7 @@ std::vector<std::string> splitLines(const std::string& text)
 // One run of the script into an image of the window's size, as a paint does.
 void scriptPaint(benchmark::State& state, const std::string& script, Size size)
 {
-    const std::vector<std::string> lines = splitLines(script);
-    const ide::ScriptLines source{[&] { return int(lines.size()); },
-                                  [&](int n) { return lines[std::size_t(n - 1)]; }};
+    const ide::ScriptSource source{splitLines(script), ORVEX_EXAMPLES_BUILD};
     gdi::RgbImage image(size.width, size.height);
     for (auto _ : state) {
         const macro::RunOutcome outcome =
@@ -81,7 +80,9 @@ void scriptPaint(benchmark::State& state, const std::string& script, Size size)
 void windowRepaint(benchmark::State& state, Size size)
 {
     owl::ScriptedPrompter prompter;
-    ide::OrmiFrame frame(prompter);
+    ide::FrameOptions options;
+    options.workFolder = ORVEX_EXAMPLES_BUILD;
+    ide::OrmiFrame frame(prompter, std::move(options));
     frame.show();
     ide::ScriptEditor* editor = frame.newEditor({});
     editor->editControl().setPlainText(QString::fromLatin1(kLongScript));
@@ -139,7 +140,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::filesystem::current_path(ORVEX_EXAMPLES_BUILD);
     registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

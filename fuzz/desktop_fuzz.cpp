@@ -2,7 +2,7 @@
 // decode back equal.
 #include "fuzz_support.h"
 
-#include "ide/desktop/desktop_fuzz.h"
+#include "fuzz/desktop_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,7 +2,7 @@
 // must store, load back equal, and survive moving and painting.
 #include "fuzz_support.h"
 
-#include "orvex/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 #include "orvex/rt_obj.h"
 
 #include <string>

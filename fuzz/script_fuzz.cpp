@@ -4,7 +4,7 @@
 #include "fuzz_support.h"
 
 #include "macro/interpreter.h"
-#include "orvex/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 #include "orvex/rt_obj.h"
 
 #include <string>

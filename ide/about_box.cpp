@@ -1,7 +1,7 @@
 // Laying out the About box.
 #include "ide/about_box.h"
 
-#include "ide/pictures.h"
+#include "ide/resource_images.h"
 #include "platform/owl/bitmap_button.h"
 
 #include <QFrame>
@@ -17,7 +17,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About Ormi"));
 
     auto* icon = new QLabel;
-    icon->setPixmap(pictures::load(pictures::kFrameIcon));
+    icon->setPixmap(images::load(images::kFrameIcon));
     auto* title = new QLabel(QStringLiteral("Ormi - M3D Translator\nVersion 2.5\nWireframe animation scripts, "
                                             "watched and turned into Pascal programs"));
     title->setAlignment(Qt::AlignCenter);
@@ -32,8 +32,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     texts->addWidget(credit);
 
     auto* picture =
-        new owl::BitmapButton(kBitmapButtonId, pictures::load(pictures::kAboutNormal),
-                              pictures::load(pictures::kAboutPressed), pictures::load(pictures::kAboutFocused));
+        new owl::BitmapButton(kBitmapButtonId, images::load(images::kAboutNormal),
+                              images::load(images::kAboutPressed), images::load(images::kAboutFocused));
     picture->setObjectName(QStringLiteral("button111"));
     picture->setFixedSize(picture->sizeHint());
     auto* ok = new QPushButton(QStringLiteral("O&k"));

@@ -2,9 +2,7 @@
 // outer size, repainting after the text has been quiet, and Animate.
 #include "ide/animation_window.h"
 
-#include "ide/command_table.h"
-#include "ide/ormi_frame.h"
-#include "ide/pictures.h"
+#include "ide/resource_images.h"
 #include "ide/script_editor.h"
 
 #include <QImage>
@@ -23,25 +21,17 @@ static_assert(sizeof(gdi::Rgb) == 3, "image rows are copied as packed RGB bytes"
 
 constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// Line n from 1 is the editor's line n - 1, in the bytes of the file, as
-// orn reading the saved script would see it (object names included).
-ScriptLines editorLines(ScriptEditor& editor)
-{
-    return {[&editor] { return editor.lineCount(); },
-            [&editor](int lineNumber) { return editor.lineBytes(lineNumber - 1); }};
-}
-
 }  // namespace
 
-AnimationWindow::AnimationWindow(ScriptEditor& editor, QPoint position)
-    : QWidget(&editor, Qt::Window), m_editor(editor), m_image(kStartSize.width(), kStartSize.height())
+AnimationWindow::AnimationWindow(ScriptEditor& editor, QPoint position, std::filesystem::path objectFolder)
+    : QWidget(&editor, Qt::Window), m_editor(editor), m_objectFolder(std::move(objectFolder)), m_image(kStartSize.width(), kStartSize.height())
 {
     setObjectName(QStringLiteral("Ormi_ANIMATE"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Every paint draws the whole window; nothing behind it needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("Animate ") + editor.scriptName());
-    setWindowIcon(pictures::icon(pictures::kAnimationIcon));
+    setWindowIcon(images::icon(images::kAnimationIcon));
     move(position);
     resize(kStartSize);
     m_recorded = kStartSize;
@@ -66,7 +56,10 @@ void AnimationWindow::run()
     const int height = std::max(1, this->height());
     if (m_image.width() != width || m_image.height() != height) m_image = gdi::RgbImage(width, height);
     m_stop.store(false, std::memory_order_relaxed);
-    m_outcome = paintScript(editorLines(m_editor), m_image, m_recorded.width(), m_recorded.height(), kRunBound, &m_stop);
+    // The text as it stands now, taken once: the run reads this snapshot,
+    // as orn reads a saved file, object names included.
+    const ScriptSource source{m_editor.scriptLines(), m_objectFolder};
+    m_outcome = paintScript(source, m_image, m_recorded.width(), m_recorded.height(), kRunBound, &m_stop);
     ++m_runs;
 }
 
@@ -86,23 +79,20 @@ void AnimationWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-Animation::Animation(OrmiFrame& frame) : QObject(&frame), m_random(std::random_device{}())
+Animation::Animation() : m_random(std::random_device{}()) {}
+
+void Animation::closeWindowsOf(ScriptEditor& editor)
 {
-    frame.registerEditorCommand(cmd::kAnimate, [this](ScriptEditor& editor) { animate(editor); });
-    // While the editor goes, its text is still there: its windows go first.
-    frame.addEditorHook([](ScriptEditor& editor, EditorEvent event) {
-        if (event == EditorEvent::Destroyed)
-            qDeleteAll(editor.findChildren<AnimationWindow*>(Qt::FindDirectChildrenOnly));
-    });
+    qDeleteAll(editor.findChildren<AnimationWindow*>(Qt::FindDirectChildrenOnly));
 }
 
-AnimationWindow* Animation::animate(ScriptEditor& editor)
+AnimationWindow* Animation::animate(ScriptEditor& editor, const std::filesystem::path& objectFolder)
 {
     std::uniform_int_distribution<int> across(0, 99);
     std::uniform_int_distribution<int> down(0, 29);
     const int x = 100 + across(m_random);
     const int y = 100 + down(m_random);
-    auto* window = new AnimationWindow(editor, QPoint(x, y));
+    auto* window = new AnimationWindow(editor, QPoint(x, y), objectFolder);
     window->show();
     // The size asked for is the outer one: where the window system tells its
     // frame, the inside gives up the frame's room.
@@ -110,7 +100,5 @@ AnimationWindow* Animation::animate(ScriptEditor& editor)
     if (!frame.isNull()) window->resize(AnimationWindow::kStartSize.shrunkBy(frame));
     return window;
 }
-
-Animation& installAnimation(OrmiFrame& frame) { return *new Animation(frame); }
 
 }  // namespace orvex::ide

@@ -1,6 +1,6 @@
 // The animation window: a top-level window owned by a script editor that
-// runs the editor's current text every time it paints, and the Animate
-// command that opens one.
+// runs the editor's current text every time it paints, and the places
+// Animate opens them at.
 #pragma once
 
 #include "ide/ide_script_host.h"
@@ -15,11 +15,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <random>
 
 namespace orvex::ide {
 
-class OrmiFrame;
 class ScriptEditor;
 
 class AnimationWindow : public QWidget {
@@ -35,8 +35,9 @@ public:
     static constexpr std::chrono::milliseconds kQuietTime{100};
 
     /// Caption "Animate " + the editor's script name, placed with its outer
-    /// top-left corner at `position`. A child of the editor, so it goes with it.
-    AnimationWindow(ScriptEditor& editor, QPoint position);
+    /// top-left corner at `position`; the script's object files are looked
+    /// up in `objectFolder`. A child of the editor, so it goes with it.
+    AnimationWindow(ScriptEditor& editor, QPoint position, std::filesystem::path objectFolder);
     ~AnimationWindow() override;
 
     /// The outer size the projection uses: the size at construction, then
@@ -57,6 +58,7 @@ private:
     void run();
 
     ScriptEditor& m_editor;
+    std::filesystem::path m_objectFolder;
     QSize m_recorded = kStartSize;
     gdi::RgbImage m_image;
     macro::RunOutcome m_outcome;
@@ -67,22 +69,21 @@ private:
     std::atomic<bool> m_stop{false};
 };
 
-/// The Animate command of one frame: opens animation windows at pseudo-random
-/// places, x = 100 + 0..99 and y = 100 + 0..29.
-class Animation : public QObject {
-    Q_OBJECT
+/// Animate: opens animation windows at pseudo-random places, x = 100 + 0..99
+/// and y = 100 + 0..29.
+class Animation {
 public:
-    explicit Animation(OrmiFrame& frame);
+    Animation();
 
     /// Makes the places drawn from now on repeat from run to run.
     void seed(unsigned value) { m_random.seed(value); }
-    AnimationWindow* animate(ScriptEditor& editor);
+    AnimationWindow* animate(ScriptEditor& editor, const std::filesystem::path& objectFolder);
+    /// Closes the editor's animation windows; the frame calls it while the
+    /// editor's text is still there.
+    static void closeWindowsOf(ScriptEditor& editor);
 
 private:
     std::mt19937 m_random;
 };
-
-/// Registers Animate (201) on the frame's editors.
-Animation& installAnimation(OrmiFrame& frame);
 
 }  // namespace orvex::ide

@@ -93,4 +93,20 @@ const std::vector<Accelerator>& acceleratorTable()
     return kAccelerators;
 }
 
+bool isScriptCommand(int id)
+{
+    switch (id) {
+    case cmd::kAnimate:
+    case cmd::kGenerateDos:
+    case cmd::kGenerateWindows:
+    case cmd::kPaintMessage:
+    case cmd::kScaleMessage:
+    case cmd::kRotateMessage:
+    case cmd::kMoveMessage:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace orvex::ide

@@ -26,7 +26,16 @@ inline constexpr int kTextColor = 902;
 inline constexpr int kBackgroundBmp = 903;
 inline constexpr int kUsingHelp = 997;
 inline constexpr int kHelpContents = 998;
+/// The tool palette's messages to its editor: button id 601..604 + 1024.
+inline constexpr int kPaintMessage = 1625;
+inline constexpr int kScaleMessage = 1626;
+inline constexpr int kRotateMessage = 1627;
+inline constexpr int kMoveMessage = 1628;
 }  // namespace cmd
+
+/// The commands an editor takes for its script and the frame carries out on
+/// it: Animate, the two generations and the palette's messages.
+bool isScriptCommand(int id);
 
 /// The menu bar's entries in order; Animate is a plain item on the bar.
 enum class Popup { File, Edit, Search, Options, Generate, Animate, Window, Help };

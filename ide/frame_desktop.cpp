@@ -4,7 +4,6 @@
 #include "ide/frame_desktop.h"
 
 #include "ide/command_table.h"
-#include "ide/extensions.h"
 #include "ide/frame_tools.h"
 #include "ide/ormi_frame.h"
 
@@ -84,35 +83,23 @@ WindowPart partOf(const QRect& place, ShowState show)
 FrameDesktop::FrameDesktop(OrmiFrame& frame) : QObject(&frame), m_frame(frame)
 {
     setObjectName(QStringLiteral("FrameDesktop"));
-    frame.registerFrameCommand(cmd::kSaveDesktop, [this] { save(); });
-    frame.registerFrameCommand(cmd::kRestoreDesktop, [this] { restore(); });
-    frame.addEditorHook([this](ScriptEditor& editor, EditorEvent event) { editorEvent(editor, event); });
 }
 
-void FrameDesktop::save() { saveDesktop(*this, {}); }
+void FrameDesktop::save() { saveDesktop(*this, m_frame.workFolder()); }
 
 void FrameDesktop::restore()
 {
     const ToolbarDescription descriptions[] = {ideToolbarDescription()};
-    restoreDesktop(*this, {}, descriptions);
+    restoreDesktop(*this, m_frame.workFolder(), descriptions);
 }
 
-void FrameDesktop::editorEvent(ScriptEditor& editor, EditorEvent event)
+void FrameDesktop::editorPlaceChanged(ScriptEditor& editor)
 {
-    switch (event) {
-    case EditorEvent::Created:
-    case EditorEvent::Moved:
-    case EditorEvent::Resized:
-        if (QMdiSubWindow* child = editor.subWindow(); child && !child->isMinimized() && !child->isMaximized())
-            m_normalPlaces[&editor] = child->geometry();
-        break;
-    case EditorEvent::Destroyed:
-        m_normalPlaces.erase(&editor);
-        break;
-    default:
-        break;
-    }
+    if (QMdiSubWindow* child = editor.subWindow(); child && !child->isMinimized() && !child->isMaximized())
+        m_normalPlaces[&editor] = child->geometry();
 }
+
+void FrameDesktop::editorClosing(ScriptEditor& editor) { m_normalPlaces.erase(&editor); }
 
 WindowPart FrameDesktop::editorPart(ScriptEditor& editor) const
 {
@@ -131,9 +118,10 @@ WindowPart FrameDesktop::editorPart(ScriptEditor& editor) const
 Desktop FrameDesktop::captureDesktop()
 {
     Desktop desktop;
-    if (FrameTools* tools = FrameTools::of(m_frame)) {
-        if (std::optional<ToolbarState> toolbar = toolbarFromBytes(tools->toolbarState())) {
-            toolbar->window = partOf(tools->toolbarGeometry(), ShowState::Normal);
+    {
+        FrameTools& tools = m_frame.tools();
+        if (std::optional<ToolbarState> toolbar = toolbarFromBytes(tools.toolbarState())) {
+            toolbar->window = partOf(tools.toolbarGeometry(), ShowState::Normal);
             desktop.toolbar = std::move(toolbar);
             desktop.toolbarReference = 1;
         }
@@ -169,30 +157,19 @@ bool FrameDesktop::closeAllEditors()
 
 int FrameDesktop::openEditorCount() const { return static_cast<int>(m_frame.editors().size()); }
 
-void FrameDesktop::setToolbarAside()
-{
-    if (FrameTools* tools = FrameTools::of(m_frame)) tools->setToolbarAside();
-}
+void FrameDesktop::setToolbarAside() { m_frame.tools().setToolbarAside(); }
 
-void FrameDesktop::putToolbarBack()
-{
-    if (FrameTools* tools = FrameTools::of(m_frame)) tools->putToolbarBack();
-}
+void FrameDesktop::putToolbarBack() { m_frame.tools().putToolbarBack(); }
 
-void FrameDesktop::destroyKeptToolbar()
-{
-    if (FrameTools* tools = FrameTools::of(m_frame)) tools->destroyKeptToolbar();
-}
+void FrameDesktop::destroyKeptToolbar() { m_frame.tools().destroyKeptToolbar(); }
 
 void FrameDesktop::createToolbar(const ToolbarState& toolbar)
 {
-    FrameTools* tools = FrameTools::of(m_frame);
-    if (!tools) return;
     const WindowPart& part = toolbar.window;
     // The reader only lets through toolbars whose description exists, so
     // this fails only if the description vanished; the old one then stays.
-    if (!tools->createToolbar(toolbarBytes(toolbar), QRect(part.x, part.y, part.width, part.height)))
-        tools->putToolbarBack();
+    if (!m_frame.tools().createToolbar(toolbarBytes(toolbar), QRect(part.x, part.y, part.width, part.height)))
+        m_frame.tools().putToolbarBack();
 }
 
 void FrameDesktop::createEditor(const EditorState& state)
@@ -209,13 +186,7 @@ void FrameDesktop::createEditor(const EditorState& state)
         child->showMaximized();
 }
 
-void FrameDesktop::layOut()
-{
-    if (FrameTools* tools = FrameTools::of(m_frame))
-        tools->layOut();
-    else
-        m_frame.layoutClientArea();
-}
+void FrameDesktop::layOut() { m_frame.tools().layOut(); }
 
 void FrameDesktop::checkPlacementItem(int item) { m_frame.checkToolbarPlacement(item); }
 
@@ -225,11 +196,6 @@ void FrameDesktop::reportError(std::string_view caption, std::string_view text)
 {
     m_frame.prompter().message(&m_frame, QString::fromUtf8(caption.data(), qsizetype(caption.size())),
                                QString::fromUtf8(text.data(), qsizetype(text.size())));
-}
-
-void installDesktop(OrmiFrame& frame)
-{
-    if (!frame.findChild<FrameDesktop*>(QString(), Qt::FindDirectChildrenOnly)) new FrameDesktop(frame);
 }
 
 }  // namespace orvex::ide

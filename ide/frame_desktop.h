@@ -1,5 +1,6 @@
-// Save Desktop and Restore Desktop on the frame: the frame's side of the
-// desktop file, over its editors and the toolbar its tools hold.
+// Save Desktop and Restore Desktop: the frame's side of the desktop file,
+// over its editors and the toolbar its tools hold. The frame makes one and
+// calls it; the desktop file's own code (ide/desktop) knows nothing of it.
 #pragma once
 
 #include "ide/desktop/desktop_restore.h"
@@ -17,12 +18,16 @@ class OrmiFrame;
 class FrameDesktop : public QObject, public DesktopHost {
     Q_OBJECT
 public:
-    /// Owned by the frame; registers the commands 800 and 801.
+    /// Made by the frame, which owns it.
     explicit FrameDesktop(OrmiFrame& frame);
 
-    /// The desktop file goes to and comes from the IDE's current folder.
+    /// The desktop file goes to and comes from the frame's work folder.
     void save();
     void restore();
+    /// Keeps each editor's place in the normal state, which a minimised or
+    /// maximised window no longer shows.
+    void editorPlaceChanged(ScriptEditor& editor);
+    void editorClosing(ScriptEditor& editor);
 
     Desktop captureDesktop() override;
     void showBusy(bool busy) override;
@@ -39,7 +44,6 @@ public:
     void reportError(std::string_view caption, std::string_view text) override;
 
 private:
-    void editorEvent(ScriptEditor& editor, EditorEvent event);
     WindowPart editorPart(ScriptEditor& editor) const;
 
     OrmiFrame& m_frame;

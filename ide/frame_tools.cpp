@@ -1,10 +1,8 @@
-// Joining the toolbar, status line, palettes, insertion dialogs and program
-// generation to the frame and its editors.
+// The frame's side of the toolbar, status line, palettes, insertion dialogs
+// and program generation.
 #include "ide/frame_tools.h"
 
 #include "ide/command_table.h"
-#include "ide/extensions.h"
-#include "ide/ormi_frame.h"
 #include "ide/tools/generation.h"
 #include "ide/tools/insertion_dialog.h"
 #include "ide/tools/status_line.h"
@@ -14,17 +12,12 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 
-#include <filesystem>
-#include <system_error>
 
 namespace orvex::ide {
 namespace {
 
-// The palette's messages to its editor: buttons 601..604 plus 1024.
-constexpr int kPaintMessage = kPaletteFirstButtonId + kPaletteMessageOffset;
-constexpr int kScaleMessage = kPaintMessage + 1;
-constexpr int kRotateMessage = kPaintMessage + 2;
-constexpr int kMoveMessage = kPaintMessage + 3;
+static_assert(cmd::kPaintMessage == kPaletteFirstButtonId + kPaletteMessageOffset,
+              "the palette's first button sends the paint message");
 
 std::optional<ToolbarOrientation> orientationOf(int placementItem)
 {
@@ -42,8 +35,8 @@ std::optional<ToolbarOrientation> orientationOf(int placementItem)
 
 }  // namespace
 
-FrameTools::FrameTools(OrmiFrame& frame, ToolsOptions options)
-    : QObject(&frame), m_frame(frame), m_options(std::move(options))
+FrameTools::FrameTools(OrmiFrame& frame, const FrameOptions& options)
+    : QObject(&frame), m_frame(frame), m_options(options)
 {
     setObjectName(QStringLiteral("FrameTools"));
     QWidget& area = frame.clientArea();
@@ -55,35 +48,9 @@ FrameTools::FrameTools(OrmiFrame& frame, ToolsOptions options)
 
     adoptToolbar(new ToolbarWidget(&area, std::string(kIdeToolbarName), ToolbarOrientation::Horizontal),
                  RuleState::Apply);
-    frame.checkToolbarPlacement(cmd::kHorizontalToolbar);
-
-    // The toolbar in place when the rule speaks is the one told, also after
-    // a restore exchanged it.
-    frame.enablingRule().addObserver([this](int id, bool enabled) {
-        if (ToolbarWidget* toolbar = this->toolbar()) toolbar->enableTool(id, enabled);
-    });
-
-    for (int id : {cmd::kHorizontalToolbar, cmd::kRightVerticalToolbar, cmd::kLeftVerticalToolbar})
-        frame.registerFrameCommand(id, [this, id] { placeToolbar(id); });
-    frame.registerEditorCommand(cmd::kGenerateDos, [this](ScriptEditor& editor) { generate(editor, false); });
-    frame.registerEditorCommand(cmd::kGenerateWindows, [this](ScriptEditor& editor) { generate(editor, true); });
-    frame.registerEditorCommand(kPaintMessage,
-                                [](ScriptEditor& editor) { editor.insertText(paintInsertionText()); });
-    frame.registerEditorCommand(kScaleMessage,
-                                [this](ScriptEditor& editor) { insertFromDialog(editor, InsertionKind::Scale); });
-    frame.registerEditorCommand(kRotateMessage,
-                                [this](ScriptEditor& editor) { insertFromDialog(editor, InsertionKind::Rotate); });
-    frame.registerEditorCommand(kMoveMessage,
-                                [this](ScriptEditor& editor) { insertFromDialog(editor, InsertionKind::Move); });
-
-    frame.addEditorHook([this](ScriptEditor& editor, EditorEvent event) { editorEvent(editor, event); });
-    for (ScriptEditor* editor : frame.editors()) ensurePalette(*editor);
-    if (ScriptEditor* active = frame.activeEditor()) ensurePalette(*active)->editorActivated();
 }
 
 ToolbarWidget* FrameTools::toolbar() const { return static_cast<ToolbarWidget*>(m_toolbarWindow.data()); }
-
-FrameTools* FrameTools::of(OrmiFrame& frame) { return frame.findChild<FrameTools*>(QString(), Qt::FindDirectChildrenOnly); }
 
 ToolPalette* FrameTools::palette(ScriptEditor& editor) const
 {
@@ -221,29 +188,35 @@ ToolPalette* FrameTools::ensurePalette(ScriptEditor& editor)
     return made;
 }
 
-void FrameTools::editorEvent(ScriptEditor& editor, EditorEvent event)
+void FrameTools::enableTool(int id, bool enabled)
 {
-    switch (event) {
-    case EditorEvent::Created:
-        ensurePalette(editor);
-        if (m_frame.activeEditor() == &editor) ensurePalette(editor)->editorActivated();
-        break;
-    case EditorEvent::Activated:
-        ensurePalette(editor)->editorActivated();
-        break;
-    case EditorEvent::Deactivated:
-        if (ToolPalette* shown = palette(editor)) shown->editorDeactivated();
-        break;
-    case EditorEvent::Moved:
-    case EditorEvent::Resized:
-        if (ToolPalette* follows = palette(editor)) follows->place();
-        break;
-    case EditorEvent::Destroyed:
-        // The palette is the editor's child and goes with it.
-        m_palettes.erase(&editor);
-        break;
-    }
+    // The toolbar in place when the rule speaks is the one told, also after
+    // a restore exchanged it.
+    if (ToolbarWidget* toolbar = this->toolbar()) toolbar->enableTool(id, enabled);
 }
+
+void FrameTools::editorCreated(ScriptEditor& editor)
+{
+    ToolPalette* made = ensurePalette(editor);
+    if (m_frame.activeEditor() == &editor) made->editorActivated();
+}
+
+void FrameTools::editorActivated(ScriptEditor& editor) { ensurePalette(editor)->editorActivated(); }
+
+void FrameTools::editorDeactivated(ScriptEditor& editor)
+{
+    if (ToolPalette* shown = palette(editor)) shown->editorDeactivated();
+}
+
+void FrameTools::editorPlaceChanged(ScriptEditor& editor)
+{
+    if (ToolPalette* follows = palette(editor)) follows->place();
+}
+
+// The palette is the editor's child and goes with it.
+void FrameTools::editorClosing(ScriptEditor& editor) { m_palettes.erase(&editor); }
+
+void FrameTools::insertPaint(ScriptEditor& editor) { editor.insertText(paintInsertionText()); }
 
 void FrameTools::insertFromDialog(ScriptEditor& editor, InsertionKind kind)
 {
@@ -252,15 +225,13 @@ void FrameTools::insertFromDialog(ScriptEditor& editor, InsertionKind kind)
     if (accepted) editor.insertText(dialog.insertion());
 }
 
-void FrameTools::generate(ScriptEditor& editor, bool windows)
+void FrameTools::generate(ScriptEditor& editor, translator::Flavour flavour)
 {
     GenerationRequest request;
-    request.lines.reserve(static_cast<std::size_t>(editor.lineCount()));
-    for (int n = 0; n < editor.lineCount(); ++n) request.lines.push_back(editor.lineBytes(n));
+    request.lines = editor.scriptLines();
     request.scriptName = editor.scriptName().toStdString();
-    request.flavour = windows ? translator::Flavour::Windows : translator::Flavour::Dos;
-    std::error_code error;
-    request.folder = std::filesystem::current_path(error);
+    request.flavour = flavour;
+    request.folder = m_frame.workFolder();
     request.date = m_options.today ? m_options.today() : translator::systemDate();
 
     const GenerationOutcome outcome = generateProgramFile(request);
@@ -268,13 +239,5 @@ void FrameTools::generate(ScriptEditor& editor, bool windows)
                                QString::fromStdString(outcome.boxText));
     if (outcome.succeeded && m_statusLine) m_statusLine->showText(QString::fromStdString(outcome.statusText));
 }
-
-FrameTools& installTools(OrmiFrame& frame, ToolsOptions options)
-{
-    if (FrameTools* installed = FrameTools::of(frame)) return *installed;
-    return *new FrameTools(frame, std::move(options));
-}
-
-void installTools(OrmiFrame& frame) { installTools(frame, ToolsOptions{}); }
 
 }  // namespace orvex::ide

@@ -1,20 +1,20 @@
-// The frame's toolbar, status line, per-editor tool palettes, insertion
-// dialogs and generation commands, joined to the frame. The toolbar's own
-// types stay out of this header: the desktop code talks to the toolbar only
-// through its stored bytes.
+// The frame's side of its toolbar, status line, per-editor tool palettes,
+// insertion dialogs and generation commands: the frame makes one and calls
+// it; the tools themselves (ide/tools) know nothing of the frame. The
+// toolbar's own types stay out of this header: the desktop code talks to the
+// toolbar only through its stored bytes.
 #pragma once
 
+#include "ide/ormi_frame.h"
 #include "ide/script_editor.h"
 #include "ide/tools/insertion.h"
 #include "ide/tools/status_line.h"
 #include "ide/tools/tool_palette.h"
 #include "platform/owl/mdi_frame.h"
-#include "translator/generator_state.h"
 
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -22,27 +22,13 @@
 
 namespace orvex::ide {
 
-class InsertionDialog;
-class OrmiFrame;
 class ToolbarWidget;
-
-/// What the tools take from the world, replaceable in tests.
-struct ToolsOptions {
-    /// The date written into generated programs; the system date when empty.
-    std::function<translator::CalendarDate()> today;
-    /// Runs an insertion dialog and answers whether it was accepted; a modal
-    /// exec() when empty.
-    std::function<bool(InsertionDialog&)> runDialog;
-};
 
 class FrameTools : public QObject, public owl::LayoutParticipant {
     Q_OBJECT
 public:
-    /// The frame owns the tools; they live as long as it does.
-    FrameTools(OrmiFrame& frame, ToolsOptions options);
-
-    /// The tools installed on a frame, or null.
-    static FrameTools* of(OrmiFrame& frame);
+    /// Made by the frame, which owns the tools; they live as long as it does.
+    FrameTools(OrmiFrame& frame, const FrameOptions& options);
 
     ToolbarWidget* toolbar() const;
     StatusLine* statusLine() const { return m_statusLine; }
@@ -66,6 +52,20 @@ public:
     bool createToolbar(std::span<const unsigned char> state, const QRect& place);
     /// Hides the toolbar, lays out the client area, shows the toolbar.
     void layOut();
+    /// The enabling rule's word for a command, passed to the toolbar in place.
+    void enableTool(int id, bool enabled);
+
+    /// What happens to an editor: its palette follows.
+    void editorCreated(ScriptEditor& editor);
+    void editorActivated(ScriptEditor& editor);
+    void editorDeactivated(ScriptEditor& editor);
+    void editorPlaceChanged(ScriptEditor& editor);
+    void editorClosing(ScriptEditor& editor);
+
+    /// The palette's messages and the generation commands on an editor.
+    void insertPaint(ScriptEditor& editor);
+    void insertFromDialog(ScriptEditor& editor, InsertionKind kind);
+    void generate(ScriptEditor& editor, translator::Flavour flavour);
 
     void layoutIn(QRect& freeRect, bool place) override;
 
@@ -76,13 +76,10 @@ private:
     enum class RuleState { Apply, Keep };
     void adoptToolbar(ToolbarWidget* toolbar, RuleState rule);
     void placeStatusLine();
-    void editorEvent(ScriptEditor& editor, EditorEvent event);
     ToolPalette* ensurePalette(ScriptEditor& editor);
-    void insertFromDialog(ScriptEditor& editor, InsertionKind kind);
-    void generate(ScriptEditor& editor, bool windows);
 
     OrmiFrame& m_frame;
-    ToolsOptions m_options;
+    const FrameOptions& m_options;
     // Held as plain widgets: the toolbar's type stays out of this header.
     QPointer<QWidget> m_toolbarWindow;
     QPointer<QWidget> m_keptToolbarWindow;
@@ -91,8 +88,5 @@ private:
     std::map<ScriptEditor*, QPointer<ToolPalette>> m_palettes;
     InsertionRecords m_records;
 };
-
-/// Installs the tools with the given options and answers them.
-FrameTools& installTools(OrmiFrame& frame, ToolsOptions options);
 
 }  // namespace orvex::ide

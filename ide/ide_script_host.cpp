@@ -4,6 +4,7 @@
 
 #include "macro/interpreter.h"
 #include "orvex/rt_obj.h"
+#include "platform/dos/dos_path.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,9 +24,9 @@ Viewport windowViewport(int recordedWidth, int recordedHeight)
     return Viewport{extent(recordedWidth), extent(recordedHeight), false, 15};
 }
 
-IdeScriptHost::IdeScriptHost(gdi::DeviceContext& dc, const Viewport& viewport, ScriptLines lines,
+IdeScriptHost::IdeScriptHost(gdi::DeviceContext& dc, const Viewport& viewport, const ScriptSource& source,
                              Clock::time_point deadline, const std::atomic<bool>* stop)
-    : m_dc(dc), m_canvas(dc, viewport), m_lines(std::move(lines)), m_deadline(deadline), m_stop(stop),
+    : m_dc(dc), m_canvas(dc, viewport), m_source(source), m_deadline(deadline), m_stop(stop),
       m_penBefore(dc.selectedPen())
 {
 }
@@ -35,9 +36,16 @@ IdeScriptHost::~IdeScriptHost()
     if (!m_ended) releasePens();
 }
 
-int IdeScriptHost::numLines() { return m_lines.count ? std::max(0, m_lines.count()) : 0; }
+int IdeScriptHost::numLines()
+{
+    return static_cast<int>(std::min<std::size_t>(m_source.lines.size(), std::numeric_limits<int>::max()));
+}
 
-std::string IdeScriptHost::getLine(int lineNumber) { return m_lines.line ? m_lines.line(lineNumber) : std::string(); }
+std::string IdeScriptHost::getLine(int lineNumber)
+{
+    if (lineNumber < 1 || static_cast<std::size_t>(lineNumber) > m_source.lines.size()) return {};
+    return m_source.lines[static_cast<std::size_t>(lineNumber - 1)];
+}
 
 void IdeScriptHost::setColor(int colour)
 {
@@ -53,6 +61,12 @@ void IdeScriptHost::setForeground() { m_dc.selectPen(m_dc.stockPen(gdi::StockPen
 void IdeScriptHost::setBackground() { m_dc.selectPen(m_dc.stockPen(gdi::StockPen::White)); }
 
 void IdeScriptHost::paintObject(baseObject& object) { object.paint(m_canvas); }
+
+dos::IoResult IdeScriptHost::openObjectFile(const std::string& name, dos::DosFile& file)
+{
+    // Separators turned first, so that a name from the root stays one.
+    return file.openRead((m_source.objectFolder / dos::toNativeSeparators(name)).string());
+}
 
 macro::ErrorResponse IdeScriptHost::reportError(const macro::ScriptError&) { return macro::ErrorResponse::Continue; }
 
@@ -79,12 +93,12 @@ void IdeScriptHost::releasePens()
     }
 }
 
-macro::RunOutcome paintScript(const ScriptLines& lines, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
+macro::RunOutcome paintScript(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
                               std::chrono::milliseconds bound, const std::atomic<bool>* stop)
 {
     image.fill({255, 255, 255});
     gdi::DeviceContext dc(image);
-    IdeScriptHost host(dc, windowViewport(recordedWidth, recordedHeight), lines,
+    IdeScriptHost host(dc, windowViewport(recordedWidth, recordedHeight), source,
                        IdeScriptHost::Clock::now() + bound, stop);
     return macro::runScript(host);
 }

@@ -1,7 +1,7 @@
-// The IDE's script host: a script taken line by line from an editor, drawn
-// with the Windows back-end into a window's own image, errors taken without a
-// word, and every run bounded in time so that a script with a huge loop
-// cannot hold the IDE.
+// The IDE's script host: a snapshot of an editor's script and the folder of
+// its object files, drawn with the Windows back-end into a window's own
+// image, errors taken without a word, and every run bounded in time so that
+// a script with a huge loop cannot hold the IDE.
 #pragma once
 
 #include "macro/script_host.h"
@@ -11,16 +11,18 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <functional>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orvex::ide {
 
-/// Where a run reads the script: the number of lines and line n from 1,
-/// fetched anew at each call (the editor's text as it stands then).
-struct ScriptLines {
-    std::function<int()> count;
-    std::function<std::string(int lineNumber)> line;
+/// What a run reads: the script's lines (line n from 1 is element n - 1, in
+/// the bytes of the saved file), taken once before the run, and the folder
+/// its object files are looked up in.
+struct ScriptSource {
+    std::vector<std::string> lines;
+    std::filesystem::path objectFolder;
 };
 
 /// One run of a script into an image through a device context. The
@@ -32,8 +34,9 @@ public:
 
     /// `stop`, when given, ends the run promptly once it turns true; the
     /// run also ends at `deadline`.
-    IdeScriptHost(gdi::DeviceContext& dc, const Viewport& viewport, ScriptLines lines, Clock::time_point deadline,
-                  const std::atomic<bool>* stop = nullptr);
+    /// The source is read, not copied: it outlives the host.
+    IdeScriptHost(gdi::DeviceContext& dc, const Viewport& viewport, const ScriptSource& source,
+                  Clock::time_point deadline, const std::atomic<bool>* stop = nullptr);
     IdeScriptHost(const IdeScriptHost&) = delete;
     IdeScriptHost& operator=(const IdeScriptHost&) = delete;
     /// Gives the device context its pen back should a run not have reached its end.
@@ -46,6 +49,8 @@ public:
     void setBackground() override;
     void clearScreen() override {}
     void paintObject(baseObject& object) override;
+    /// The name in the source's object folder (an absolute name as it is).
+    dos::IoResult openObjectFile(const std::string& name, dos::DosFile& file) override;
     /// Says nothing; a bad axis and an unmatched "<" let the run go on.
     macro::ErrorResponse reportError(const macro::ScriptError& error) override;
     /// The device context gets back the pen it had, and the colour pens go.
@@ -58,7 +63,7 @@ private:
 
     gdi::DeviceContext& m_dc;
     win::WinCanvas m_canvas;
-    ScriptLines m_lines;
+    const ScriptSource& m_source;
     Clock::time_point m_deadline;
     const std::atomic<bool>* m_stop;
     gdi::PenHandle m_penBefore;
@@ -76,7 +81,7 @@ Viewport windowViewport(int recordedWidth, int recordedHeight);
 /// One paint: the image whitened, then one complete run of the script with
 /// the recorded size as the extents of the projection, ended by `stop` or
 /// once `bound` has passed.
-macro::RunOutcome paintScript(const ScriptLines& lines, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
+macro::RunOutcome paintScript(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
                               std::chrono::milliseconds bound, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace orvex::ide

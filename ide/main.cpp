@@ -1,6 +1,6 @@
 // ormi: the IDE. Opens an editor on each file named on the command line.
-#include "ide/extensions.h"
 #include "ide/ormi_frame.h"
+#include "ide/script_editor.h"
 #include "ide/welcome.h"
 #include "platform/owl/application.h"
 
@@ -34,7 +34,6 @@ int main(int argc, char** argv)
 
     orvex::owl::QtPrompter prompter;
     orvex::ide::OrmiFrame frame(prompter);
-    orvex::ide::installExtensions(frame);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     frame.resize(screen.width() * 3 / 4, screen.height() * 3 / 4);
     frame.show();

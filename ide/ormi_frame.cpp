@@ -1,11 +1,13 @@
-// Making the frame, its menus and its own commands.
+// Making the frame, its menus and its own commands, and joining the parts.
 #include "ide/ormi_frame.h"
 
 #include "ide/about_box.h"
-#include "ide/animation_window.h"
 #include "ide/command_table.h"
+#include "ide/frame_desktop.h"
+#include "ide/frame_tools.h"
 #include "ide/help_window.h"
-#include "ide/pictures.h"
+#include "ide/script_editor.h"
+#include "ide/resource_images.h"
 #include "platform/owl/commands.h"
 
 #include <QCoreApplication>
@@ -13,22 +15,28 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
+#include <system_error>
+
 namespace orvex::ide {
 
 namespace {
 QString text(std::string_view view) { return QString::fromLatin1(view.data(), qsizetype(view.size())); }
 }  // namespace
 
-OrmiFrame::OrmiFrame(owl::Prompter& prompter, const QString& helpFolder)
-    : owl::MdiFrame(QStringLiteral("Ormi - M3D Translator")), m_prompter(prompter), m_rule(editorCommandIds()),
-      m_helpFolder(helpFolder)
+OrmiFrame::OrmiFrame(owl::Prompter& prompter, FrameOptions options)
+    : owl::MdiFrame(QStringLiteral("Ormi - M3D Translator")), m_prompter(prompter), m_options(std::move(options)),
+      m_rule(editorCommandIds())
 {
-    if (m_helpFolder.isEmpty())
-        m_helpFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/orvex/help"));
-    setWindowIcon(pictures::icon(pictures::kFrameIcon));
+    if (m_options.helpFolder.isEmpty())
+        m_options.helpFolder =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/orvex/help"));
+    setWindowIcon(images::icon(images::kFrameIcon));
     buildMenus();
     for (const Accelerator& accelerator : acceleratorTable()) accelerators().add(accelerator.key, accelerator.id);
     setCommandEnabledQuery([this](int id) { return m_rule.isEnabled(id); });
+
+    m_tools = new FrameTools(*this, m_options);
+    m_desktop = new FrameDesktop(*this);
 
     handlers().set(owl::cm::kFileNew, [this] { newEditor({}); });
     handlers().set(owl::cm::kFileOpen, [this] { openFile(); });
@@ -36,16 +44,20 @@ OrmiFrame::OrmiFrame(owl::Prompter& prompter, const QString& helpFolder)
     handlers().set(cmd::kHelpContents, [this] { showHelpContents(); });
     handlers().set(cmd::kUsingHelp, [this] { showUsingHelp(); });
     handlers().set(cmd::kAbout, [this] { showAbout(); });
-    installAnimation(*this);
+    for (int id : {cmd::kHorizontalToolbar, cmd::kRightVerticalToolbar, cmd::kLeftVerticalToolbar})
+        handlers().set(id, [this, id] { m_tools->placeToolbar(id); });
+    handlers().set(cmd::kSaveDesktop, [this] { m_desktop->save(); });
+    handlers().set(cmd::kRestoreDesktop, [this] { m_desktop->restore(); });
 
-    client().setBackgroundPicture(pictures::load(pictures::kBackground));
+    client().setBackgroundPicture(images::load(images::kBackground));
     client().setBackgroundShown(true);
     action(cmd::kBackgroundBmp)->setChecked(true);
 
-    // The set-up step: the rule greys the editor commands, then the toolbar
-    // starts horizontal.
+    // The set-up step: the rule greys the editor commands in the menu and on
+    // the toolbar, then the toolbar starts horizontal.
     m_rule.addObserver([this](int id, bool enabled) {
         if (QAction* item = action(id)) item->setEnabled(enabled);
+        m_tools->enableTool(id, enabled);
     });
     m_rule.setFrameExists(true);
     m_rule.apply(false);
@@ -89,33 +101,20 @@ QAction* OrmiFrame::action(int id) const
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-void OrmiFrame::registerEditorCommand(int id, EditorHandler handler)
+std::filesystem::path OrmiFrame::workFolder() const
 {
-    if (handler)
-        m_editorHandlers[id] = std::move(handler);
-    else
-        m_editorHandlers.erase(id);
-}
-
-bool OrmiFrame::runEditorCommand(int id, ScriptEditor& editor)
-{
-    const auto found = m_editorHandlers.find(id);
-    if (found == m_editorHandlers.end()) return false;
-    const EditorHandler handler = found->second;
-    handler(editor);
-    return true;
-}
-
-void OrmiFrame::notifyEditorHooks(ScriptEditor& editor, EditorEvent event)
-{
-    for (const EditorHook& hook : m_editorHooks) hook(editor, event);
+    if (!m_options.workFolder.empty()) return m_options.workFolder;
+    std::error_code error;
+    return std::filesystem::current_path(error);
 }
 
 ScriptEditor* OrmiFrame::newEditor(const QString& fileName)
 {
-    auto* editor = new ScriptEditor(*this, fileName);
+    auto* editor = new ScriptEditor(fileName, m_prompter);
+    m_rule.editorOpened();
+    wireEditor(*editor);
     QMdiSubWindow* child = addChild(editor);
-    child->setWindowIcon(pictures::icon(pictures::kEditorIcon));
+    child->setWindowIcon(images::icon(images::kEditorIcon));
     // A new child takes two thirds of the client, each one a step below and
     // right of the one before, as children placed by default were.
     const QSize room = client().viewport()->size();
@@ -125,8 +124,58 @@ ScriptEditor* OrmiFrame::newEditor(const QString& fileName)
     editor->setUp();
     child->show();
     editor->setFocus();
-    editor->notify(EditorEvent::Created);
+    m_tools->editorCreated(*editor);
+    m_desktop->editorPlaceChanged(*editor);
     return editor;
+}
+
+void OrmiFrame::wireEditor(ScriptEditor& editor)
+{
+    connect(&editor, &ScriptEditor::scriptCommand, this, [this, &editor](int id) { runScriptCommand(editor, id); });
+    connect(&editor, &ScriptEditor::placeChanged, this, [this, &editor] {
+        m_tools->editorPlaceChanged(editor);
+        m_desktop->editorPlaceChanged(editor);
+    });
+    connect(&editor, &ScriptEditor::closing, this, [this, &editor] { editorClosing(editor); });
+}
+
+void OrmiFrame::runScriptCommand(ScriptEditor& editor, int id)
+{
+    switch (id) {
+    case cmd::kAnimate:
+        m_animation.animate(editor, workFolder());
+        break;
+    case cmd::kGenerateDos:
+        m_tools->generate(editor, translator::Flavour::Dos);
+        break;
+    case cmd::kGenerateWindows:
+        m_tools->generate(editor, translator::Flavour::Windows);
+        break;
+    case cmd::kPaintMessage:
+        m_tools->insertPaint(editor);
+        break;
+    case cmd::kScaleMessage:
+        m_tools->insertFromDialog(editor, InsertionKind::Scale);
+        break;
+    case cmd::kRotateMessage:
+        m_tools->insertFromDialog(editor, InsertionKind::Rotate);
+        break;
+    case cmd::kMoveMessage:
+        m_tools->insertFromDialog(editor, InsertionKind::Move);
+        break;
+    default:
+        break;
+    }
+}
+
+// While the editor goes its text is still there: its animation windows go
+// first, before they could paint from a text that is being torn down.
+void OrmiFrame::editorClosing(ScriptEditor& editor)
+{
+    Animation::closeWindowsOf(editor);
+    m_tools->editorClosing(editor);
+    m_desktop->editorClosing(editor);
+    m_rule.editorClosed();
 }
 
 QList<ScriptEditor*> OrmiFrame::editors() const
@@ -167,10 +216,10 @@ void OrmiFrame::checkToolbarPlacement(int id)
 void OrmiFrame::childActivated(QMdiSubWindow* now, QMdiSubWindow* before)
 {
     if (before) {
-        if (auto* editor = qobject_cast<ScriptEditor*>(before->widget())) editor->notify(EditorEvent::Deactivated);
+        if (auto* editor = qobject_cast<ScriptEditor*>(before->widget())) m_tools->editorDeactivated(*editor);
     }
     if (now) {
-        if (auto* editor = qobject_cast<ScriptEditor*>(now->widget())) editor->notify(EditorEvent::Activated);
+        if (auto* editor = qobject_cast<ScriptEditor*>(now->widget())) m_tools->editorActivated(*editor);
     }
 }
 
@@ -180,7 +229,7 @@ void OrmiFrame::showUsingHelp() { showHelpPage(QStringLiteral("using-help.md"));
 
 void OrmiFrame::showHelpPage(const QString& page)
 {
-    const QString path = QDir(m_helpFolder).filePath(page);
+    const QString path = QDir(m_options.helpFolder).filePath(page);
     if (!QFileInfo::exists(path)) {
         m_prompter.message(this, QStringLiteral("Ormi Help"),
                            QStringLiteral("The help file \"%1\" cannot be found.").arg(QDir::toNativeSeparators(path)));

@@ -1,51 +1,62 @@
 // The IDE's frame window: caption, menu bar and command table, the enabling
 // rule, the frame's own commands (New, Open, Exit, Background BMP, help,
-// About), the background picture, and the tables through which the toolbar,
-// status line, palette, generation, animation and desktop parts attach.
+// About), the background picture, and the one place where the parts are
+// joined: the frame makes the editors, the tools, the desktop and the
+// animation, and wires their signals; none of them knows the frame.
 #pragma once
 
+#include "ide/animation_window.h"
 #include "ide/enabling_rule.h"
 #include "ide/help_window.h"
-#include "ide/script_editor.h"
 #include "platform/owl/mdi_frame.h"
 #include "platform/owl/prompter.h"
+#include "translator/generator_state.h"
 
 #include <QPointer>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 
 class QAction;
 
 namespace orvex::ide {
 
+class FrameDesktop;
+class FrameTools;
+class InsertionDialog;
+class ScriptEditor;
+
+/// What the frame takes from the world, replaceable in tests.
+struct FrameOptions {
+    /// Where the help pages are; empty for the folder installed beside the
+    /// program ("../share/orvex/help" from the executable).
+    QString helpFolder;
+    /// Where the scripts' object files are looked up and "OrProg.pas" and the
+    /// desktop file are written; empty for the current folder of the moment.
+    std::filesystem::path workFolder;
+    /// The date written into generated programs; the system date when empty.
+    std::function<translator::CalendarDate()> today;
+    /// Runs an insertion dialog and answers whether it was accepted; a modal
+    /// exec() when empty.
+    std::function<bool(InsertionDialog&)> runDialog;
+};
+
 class OrmiFrame : public owl::MdiFrame {
     Q_OBJECT
 public:
-    using EditorHandler = std::function<void(ScriptEditor& editor)>;
-    using EditorHook = std::function<void(ScriptEditor& editor, EditorEvent event)>;
-
-    /// `helpFolder`: where the help pages are; empty for the folder installed
-    /// beside the program ("../share/orvex/help" from the executable).
-    explicit OrmiFrame(owl::Prompter& prompter, const QString& helpFolder = {});
+    explicit OrmiFrame(owl::Prompter& prompter, FrameOptions options = {});
     ~OrmiFrame() override;
 
     owl::Prompter& prompter() { return m_prompter; }
     EnablingRule& enablingRule() { return m_rule; }
     /// The menu item of a command id, or null.
     QAction* action(int id) const;
-
-    /// A handler for a command that reaches the frame (Save and Restore
-    /// Desktop, the toolbar placements); replaces the frame's own.
-    void registerFrameCommand(int id, std::function<void()> handler) { handlers().set(id, std::move(handler)); }
-    /// A handler for a command that reaches an editor (Animate, Generate, the
-    /// palette's messages); the editor that got the command is passed in.
-    /// A command nobody registered is ignored.
-    void registerEditorCommand(int id, EditorHandler handler);
-    bool runEditorCommand(int id, ScriptEditor& editor);
-    /// Hooks told when an editor is created, activated, deactivated, moved,
-    /// resized or destroyed.
-    void addEditorHook(EditorHook hook) { m_editorHooks.push_back(std::move(hook)); }
-    void notifyEditorHooks(ScriptEditor& editor, EditorEvent event);
+    FrameTools& tools() { return *m_tools; }
+    FrameDesktop& desktop() { return *m_desktop; }
+    Animation& animation() { return m_animation; }
+    /// The folder of FrameOptions::workFolder, the current one when none was given.
+    std::filesystem::path workFolder() const;
 
     /// Opens an editor window on the file (empty for an unnamed one) and sets it up.
     ScriptEditor* newEditor(const QString& fileName);
@@ -66,7 +77,7 @@ public:
     void showHelpContents();
     void showUsingHelp();
     void showAbout();
-    QString helpFolder() const { return m_helpFolder; }
+    QString helpFolder() const { return m_options.helpFolder; }
     /// The open help window, if any.
     HelpWindow* helpWindow() const { return m_help; }
 
@@ -75,16 +86,20 @@ protected:
 
 private:
     void buildMenus();
+    void wireEditor(ScriptEditor& editor);
+    void runScriptCommand(ScriptEditor& editor, int id);
+    void editorClosing(ScriptEditor& editor);
     void showHelpPage(const QString& page);
 
     owl::Prompter& m_prompter;
+    FrameOptions m_options;
     EnablingRule m_rule;
     std::map<int, QAction*> m_actions;
-    std::map<int, EditorHandler> m_editorHandlers;
-    std::vector<EditorHook> m_editorHooks;
     QString m_outputName = QStringLiteral("OrProg.pas");
-    QString m_helpFolder;
     QPointer<HelpWindow> m_help;
+    Animation m_animation;
+    FrameTools* m_tools = nullptr;      // children of the frame
+    FrameDesktop* m_desktop = nullptr;
 };
 
 }  // namespace orvex::ide

@@ -1,9 +1,8 @@
-// The script editor's font and colour layer and its ties to the frame.
+// The script editor's font and colour layer and its script commands.
 #include "ide/script_editor.h"
 
 #include "ide/command_table.h"
 #include "ide/editor_features.h"
-#include "ide/ormi_frame.h"
 #include "ide/script_highlighter.h"
 
 #include <QColorDialog>
@@ -14,8 +13,7 @@
 
 namespace orvex::ide {
 
-ScriptEditor::ScriptEditor(OrmiFrame& frame, const QString& fileName)
-    : owl::FileEditor(fileName, frame.prompter()), m_frame(frame)
+ScriptEditor::ScriptEditor(const QString& fileName, owl::Prompter& prompter) : owl::FileEditor(fileName, prompter)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     handlers().set(cmd::kEditorFont, [this] { chooseFont(); });
@@ -23,14 +21,9 @@ ScriptEditor::ScriptEditor(OrmiFrame& frame, const QString& fileName)
     setMarksUnsavedChanges(kEditorFeatures.markUnsavedChanges);
     editControl().setLineNumbersShown(kEditorFeatures.lineNumbers);
     if (kEditorFeatures.highlightScript) new ScriptHighlighter(editControl().document());
-    m_frame.enablingRule().editorOpened();
 }
 
-ScriptEditor::~ScriptEditor()
-{
-    notify(EditorEvent::Destroyed);
-    m_frame.enablingRule().editorClosed();
-}
+ScriptEditor::~ScriptEditor() { emit closing(); }
 
 void ScriptEditor::setUp()
 {
@@ -47,6 +40,21 @@ void ScriptEditor::setUp()
 }
 
 QString ScriptEditor::scriptName() const { return fileName().isEmpty() ? QStringLiteral("Untitled") : fileName(); }
+
+std::vector<std::string> ScriptEditor::scriptLines() const
+{
+    // One encoding of the whole text: the lines of the edit control are
+    // joined by LF, and no line holds an LF of its own.
+    const std::string bytes = textBytes();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = bytes.find('\n'); end != std::string::npos; end = bytes.find('\n', start)) {
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.push_back(bytes.substr(start));
+    return lines;
+}
 
 void ScriptEditor::setEditorFont(const QFont& font, const QColor& fontColour)
 {
@@ -93,7 +101,9 @@ void ScriptEditor::chooseTextColour()
 bool ScriptEditor::command(int id)
 {
     if (owl::FileEditor::command(id)) return true;
-    return m_frame.runEditorCommand(id, *this);
+    if (!isScriptCommand(id)) return false;
+    emit scriptCommand(id);
+    return true;
 }
 
 QMdiSubWindow* ScriptEditor::subWindow() const { return m_child; }
@@ -105,15 +115,10 @@ void ScriptEditor::attachTo(QMdiSubWindow* child)
     child->installEventFilter(this);
 }
 
-void ScriptEditor::notify(EditorEvent event) { m_frame.notifyEditorHooks(*this, event); }
-
 bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_watchedChild) {
-        if (event->type() == QEvent::Move)
-            notify(EditorEvent::Moved);
-        else if (event->type() == QEvent::Resize)
-            notify(EditorEvent::Resized);
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) emit placeChanged();
     }
     return owl::FileEditor::eventFilter(watched, event);
 }

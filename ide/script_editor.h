@@ -1,6 +1,7 @@
 // The script editor window: a file editor with its own font and text colour,
-// the script name the IDE's commands use, the editor count, and hooks for
-// the commands and the tool palette that other parts of the IDE attach.
+// the script name the IDE's commands use, and the text as a run or a
+// generation reads it. It knows nothing of the frame: it tells what happens
+// to it through signals, which the frame wires.
 #pragma once
 
 #include "platform/owl/file_editor.h"
@@ -9,22 +10,19 @@
 #include <QFont>
 #include <QPointer>
 
+#include <string>
+#include <vector>
+
 class QMdiSubWindow;
 
 namespace orvex::ide {
 
-class OrmiFrame;
-
-/// What an editor tells the per-editor hooks (the tool palette follows these).
-enum class EditorEvent { Created, Activated, Deactivated, Moved, Resized, Destroyed };
-
 class ScriptEditor : public owl::FileEditor {
     Q_OBJECT
 public:
-    /// Reports an opening to the frame's enabling rule. An empty name makes
-    /// an unnamed window.
-    ScriptEditor(OrmiFrame& frame, const QString& fileName);
-    /// Reports a closing to the frame's enabling rule.
+    /// An empty name makes an unnamed window.
+    ScriptEditor(const QString& fileName, owl::Prompter& prompter);
+    /// Says closing() while the text is still there.
     ~ScriptEditor() override;
 
     /// Reads the file, then sets the starting font: Courier New, 12 points,
@@ -33,7 +31,6 @@ public:
 
     /// The file name, or "Untitled" for an unnamed window.
     QString scriptName() const;
-    OrmiFrame& frame() { return m_frame; }
 
     /// The font as asked for; the face shown may be a fallback when the
     /// asked one is not installed.
@@ -55,18 +52,28 @@ public:
     /// The script's lines, from 0, as the edit control holds them now.
     int lineCount() const { return editControl().lineCount(); }
     QString line(int n) const { return editControl().line(n); }
+    /// The whole script at this moment, one element a line, each in the bytes
+    /// the saved file would hold: what a run or a generation reads.
+    std::vector<std::string> scriptLines() const;
     /// Inserts at the caret, replacing the selection.
     void insertText(const QString& text) { editControl().insertText(text); }
 
-    /// Editor commands: 901, 902, the file editor's own, then what the
-    /// frame's editor command table holds for the id.
+    /// Editor commands: 901, 902 and the file editor's own. The script
+    /// commands (Animate, the generations, the palette's messages) are
+    /// handled by saying scriptCommand().
     bool command(int id) override;
 
-    /// The MDI child window around this editor, once added to the frame.
+    /// The MDI child window around this editor, once placed in one.
     QMdiSubWindow* subWindow() const;
     void attachTo(QMdiSubWindow* child);
-    /// Tells the frame's per-editor hooks.
-    void notify(EditorEvent event);
+
+signals:
+    /// A script command reached this editor.
+    void scriptCommand(int id);
+    /// The MDI child window around the editor moved or changed size.
+    void placeChanged();
+    /// The editor is going; its text and its children are still there.
+    void closing();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,7 +81,6 @@ protected:
 private:
     void applyTextColour();
 
-    OrmiFrame& m_frame;
     QFont m_logicalFont;
     QColor m_fontColour = Qt::black;
     QColor m_textColour = Qt::black;

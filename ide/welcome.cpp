@@ -1,7 +1,7 @@
 // The start-up picture.
 #include "ide/welcome.h"
 
-#include "ide/pictures.h"
+#include "ide/resource_images.h"
 
 #include <QLabel>
 
@@ -9,7 +9,7 @@ namespace orvex::ide {
 
 std::unique_ptr<QWidget> showWelcome()
 {
-    const QPixmap picture = pictures::load(pictures::kWelcome);
+    const QPixmap picture = images::load(images::kWelcome);
     if (picture.isNull()) return nullptr;
     auto label = std::make_unique<QLabel>(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
     label->setPixmap(picture);

@@ -5,6 +5,7 @@
 #include "macro/scanner.h"
 #include "orvex/hdr3d.h"
 #include "orvex/project3.h"
+#include "orvex/real6_stream.h"
 #include "orvex/rt_obj.h"
 #include "orvex/whole_numbers.h"
 
@@ -80,6 +81,7 @@ private:
     void loadSimple() { load(SlotKind::Simple); }
     void loadComplex() { load(SlotKind::Complex); }
     void load(SlotKind kind);
+    dos::IoResult loadThroughHost(baseObject& object);
     void moveChild() { changeChild(&complexObj::moveChild); }
     void rotateChild() { changeChild(&complexObj::rotateChild); }
     void scaleChild() { changeChild(&complexObj::scaleChild); }
@@ -340,11 +342,24 @@ void Interpreter::load(SlotKind kind)
         slot.object = std::make_unique<complexObj>(name, colour);
     slot.kind = kind;
     slot.loaded = false;
-    if (slot.object->load() != dos::kIoOk) {
+    if (loadThroughHost(*slot.object) != dos::kIoOk) {
         fail(ScriptErrorKind::CanNotLoad, "Can not load " + name, nameColumn);
         return;
     }
     slot.loaded = true;
+}
+
+// The object's own load, reading the file the host opened.
+dos::IoResult Interpreter::loadThroughHost(baseObject& object)
+{
+    dos::DosFile file;
+    if (const dos::IoResult opened = m_host.openObjectFile(object.fileName(), file); opened != dos::kIoOk)
+        return opened;
+    Real6Reader reader(file);
+    object.readData(reader);
+    file.close();
+    if (reader.result() == dos::kIoOk) object.findCenter();
+    return reader.result();
 }
 
 // "M" / "R" / "S" expression axis expression: one child of a complex object

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "orvex/project3.h"
+#include "platform/dos/dos_file.h"
 
 #include <optional>
 #include <string>
@@ -71,6 +72,12 @@ public:
     virtual void clearScreen() = 0;
     /// "P": paints a loaded object in the current colour.
     virtual void paintObject(baseObject& object) = 0;
+    /// "l" / "L": opens the object file the script names (its default
+    /// extension added) for reading; 0 or the I/O result code. The host says
+    /// where a script's objects are, as it says where its lines are; the
+    /// default looks the name up in the current folder, where the animator's
+    /// scripts find theirs.
+    virtual dos::IoResult openObjectFile(const std::string& name, dos::DosFile& file) { return file.openRead(name); }
 
     /// Hears about every error; never ends the program itself.
     virtual ErrorResponse reportError(const ScriptError& error) = 0;

@@ -3,7 +3,7 @@
 
 #include "pascal/lib/program_resources.h"
 #include "pascal/lib/window_settings.h"
-#include "platform/owl/program_pictures.h"
+#include "platform/owl/program_icons.h"
 #include "platform/owl/resource_dialog.h"
 
 namespace orvex::demos {

@@ -8,7 +8,7 @@
 #include "program_resources.h"
 
 #include "platform/owl/image_window.h"
-#include "platform/owl/program_pictures.h"
+#include "platform/owl/program_icons.h"
 #include "platform/owl/resource_dialog.h"
 #include "platform/screen/program_stop.h"
 

@@ -12,7 +12,6 @@ FileEditor::FileEditor(const QString& fileName, Prompter& prompter, QWidget* par
 {
     setFocusProxy(m_edit);
     connect(m_edit->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
-    connect(m_edit->document(), &QTextDocument::contentsChanged, this, [this] { m_textEncoding.reset(); });
     m_handlers.set(cm::kFileSave, [this] { save(); });
     m_handlers.set(cm::kFileSaveAs, [this] { saveAs(); });
     m_handlers.set(cm::kEditFind, [this] { find(); });
@@ -33,12 +32,9 @@ void FileEditor::setUp()
     m_edit->document()->setModified(false);
 }
 
-std::string FileEditor::lineBytes(int n) const
+std::string FileEditor::textBytes() const
 {
-    // The whole text decides the encoding, as it does when the file is saved.
-    if (!m_textEncoding) m_textEncoding = encodingFor(m_edit->text(), m_format.encoding);
-    const QByteArray bytes = encodeText(m_edit->line(n), {LineEnd::Lf, *m_textEncoding});
-    return bytes.toStdString();
+    return encodeText(m_edit->text(), {LineEnd::Lf, m_format.encoding}).toStdString();
 }
 
 QString FileEditor::caption() const { return m_fileName.isEmpty() ? QStringLiteral("(Untitled)") : m_fileName; }

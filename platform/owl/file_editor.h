@@ -6,7 +6,7 @@
 #include "platform/owl/commands.h"
 #include "platform/owl/edit_control.h"
 #include "platform/owl/prompter.h"
-#include "platform/owl/text_file.h"
+#include "platform/owl/editor_text.h"
 
 #include <QWidget>
 
@@ -28,9 +28,9 @@ public:
     EditControl& editControl() { return *m_edit; }
     const EditControl& editControl() const { return *m_edit; }
     const QString& fileName() const { return m_fileName; }
-    /// Line n from 0 as bytes in the file's own encoding, as a program
-    /// reading the saved file would see it.
-    std::string lineBytes(int n) const;
+    /// The whole text as bytes in the file's own encoding, the lines joined
+    /// by LF: what a program reading the saved file would see of it.
+    std::string textBytes() const;
     /// The file name, or "(Untitled)".
     QString caption() const;
     bool isChanged() const;
@@ -76,9 +76,6 @@ private:
     EditControl* m_edit;
     QString m_fileName;
     TextFormat m_format;
-    // The encoding the text as it stands would be saved in; worked out when
-    // first asked for after a change.
-    mutable std::optional<TextEncoding> m_textEncoding;
     SearchRecord m_search;
     bool m_lastWasReplace = false;
     bool m_closeApproved = false;

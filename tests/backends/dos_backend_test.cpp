@@ -3,7 +3,7 @@
 #include "orvex/dos/dos_canvas.h"
 #include "orvex/dos/graphics_startup.h"
 #include "orvex/project3.h"
-#include "orvex/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "platform/screen/program_stop.h"
 #include "support/offscreen_adapter.h"
 #include "support/temp_dir.h"

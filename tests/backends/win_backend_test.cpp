@@ -1,6 +1,6 @@
 // The Windows back-end and its pen device context.
 #include "orvex/project3.h"
-#include "orvex/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "orvex/win/win_canvas.h"
 
 #include <gtest/gtest.h>

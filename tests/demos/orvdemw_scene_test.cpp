@@ -2,7 +2,7 @@
 // colours, the table of turns and slides, extents and object loading.
 #include "demos/orvdemw/orvdemw_scene.h"
 #include "orvex/project3.h"
-#include "orvex/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the menu's commands and what the paints draw into the client area.
 #include "demos/orvdemw/orvdemw_window.h"
 #include "platform/owl/application.h"
-#include "platform/owl/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 #include <QMenuBar>

@@ -6,10 +6,11 @@
 #include "ide/command_table.h"
 #include "ide/ide_script_host.h"
 #include "ide/ormi_frame.h"
+#include "ide/script_editor.h"
 #include "macro/interpreter.h"
 #include "orvex/rt_obj.h"
 #include "orvex/win/win_canvas.h"
-#include "platform/owl/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
@@ -35,7 +36,8 @@ std::vector<std::string> splitLines(const QString& text)
 
 // The script run alone as a window is expected to run it: extents from the
 // window's size, colour numbers as pens of the colour table, the script's
-// white as the black stock pen, errors that let the run go on, and no bound.
+// white as the black stock pen, errors that let the run go on, object files
+// from the sample folder, and no bound.
 class ReferenceHost : public macro::ScriptHost {
 public:
     ReferenceHost(gdi::RgbImage& image, QSize extents, std::vector<std::string> lines)
@@ -51,6 +53,10 @@ public:
     void setBackground() override { m_dc.selectPen(m_dc.stockPen(gdi::StockPen::White)); }
     void clearScreen() override {}
     void paintObject(baseObject& object) override { object.paint(m_canvas); }
+    dos::IoResult openObjectFile(const std::string& name, dos::DosFile& file) override
+    {
+        return file.openRead(ORVEX_EXAMPLES_BUILD "/" + name);
+    }
     macro::ErrorResponse reportError(const macro::ScriptError&) override { return macro::ErrorResponse::Continue; }
     void endOfRun(const macro::RunOutcome&) override {}
     Viewport& viewport() override { return m_canvas.viewport(); }
@@ -83,12 +89,11 @@ QSize imageSize(const AnimationWindow& window) { return {window.image().width(),
 class AnimationWindowTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QString m_startFolder;
     ScriptedPrompter m_prompter;
     std::unique_ptr<OrmiFrame> m_frame;
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    Animation& animation() { return *m_frame->findChild<Animation*>(); }
+    Animation& animation() { return m_frame->animation(); }
     ScriptEditor* editorWith(const QString& text, const QString& fileName = {})
     {
         ScriptEditor* editor = m_frame->newEditor(fileName);
@@ -115,17 +120,14 @@ class AnimationWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        // The scripts load the sample object files by their bare names.
-        m_startFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(QStringLiteral(ORVEX_EXAMPLES_BUILD)));
-    }
-    void cleanupTestCase() { QDir::setCurrent(m_startFolder); }
     void init()
     {
+        // The scripts load the sample object files by their bare names,
+        // from the frame's work folder (the test's own folder is elsewhere).
         m_prompter = ScriptedPrompter();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter);
+        FrameOptions options;
+        options.workFolder = ORVEX_EXAMPLES_BUILD;
+        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
         m_frame->resize(800, 600);
         m_frame->show();
         animation().seed(14);
@@ -362,8 +364,7 @@ private slots:
             const gdi::PenHandle own = dc.createPen({1, 2, 3});
             dc.selectPen(own);
             std::atomic<bool> stop{c.stopAtOnce};
-            const std::vector<std::string> lines = splitLines(QString::fromLatin1(c.script));
-            ScriptLines source{[&] { return int(lines.size()); }, [&](int n) { return lines.at(std::size_t(n - 1)); }};
+            const ScriptSource source{splitLines(QString::fromLatin1(c.script)), ORVEX_EXAMPLES_BUILD};
             IdeScriptHost host(dc, windowViewport(50, 50), source,
                                IdeScriptHost::Clock::now() + std::chrono::hours(1), &stop);
             macro::runScript(host);

@@ -2,11 +2,11 @@
 // platform with scripted prompts, in a folder of the test's own.
 #include "ide/command_table.h"
 #include "ide/desktop/desktop_codec.h"
-#include "ide/extensions.h"
 #include "ide/frame_desktop.h"
 #include "ide/frame_tools.h"
 #include "ide/ormi_frame.h"
-#include "platform/owl/scripted_prompter.h"
+#include "ide/script_editor.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -44,11 +44,10 @@ class FrameDesktopTest : public QObject {
     ScriptedPrompter m_prompter;
     std::unique_ptr<OrmiFrame> m_frame;
     std::unique_ptr<test::TempDir> m_folder;
-    std::unique_ptr<test::WorkingDirectory> m_here;
 
     bool checked(int id) const { return m_frame->action(id)->isChecked(); }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    FrameTools& tools() { return *FrameTools::of(*m_frame); }
+    FrameTools& tools() { return m_frame->tools(); }
     fs::path desktopFile() const { return m_folder->path() / "OrmiMDI.DSK"; }
     QString script(const char* name, const char* text)
     {
@@ -82,10 +81,10 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<test::TempDir>();
-        m_here = std::make_unique<test::WorkingDirectory>(m_folder->path());
         m_prompter = ScriptedPrompter();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter);
-        installExtensions(*m_frame);
+        FrameOptions options;
+        options.workFolder = m_folder->path();
+        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
         m_frame->resize(900, 700);
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
@@ -94,7 +93,6 @@ private slots:
     {
         m_frame.reset();
         settle();
-        m_here.reset();
         m_folder.reset();
     }
 

@@ -4,8 +4,9 @@
 #include "ide/command_table.h"
 #include "ide/help_window.h"
 #include "ide/ormi_frame.h"
+#include "ide/script_editor.h"
 #include "platform/owl/bitmap_button.h"
-#include "platform/owl/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -27,6 +28,13 @@ using orvex::owl::Answer;
 using orvex::owl::ScriptedPrompter;
 using orvex::owl::SearchRecord;
 namespace cm = orvex::owl::cm;
+
+FrameOptions helpIn(const QString& folder)
+{
+    FrameOptions options;
+    options.helpFolder = folder;
+    return options;
+}
 
 class FrameTest : public QObject {
     Q_OBJECT
@@ -60,7 +68,7 @@ private slots:
     void init()
     {
         m_prompter = ScriptedPrompter();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, QStringLiteral(ORMI_TEST_HELP_DIR));
+        m_frame = std::make_unique<OrmiFrame>(m_prompter, helpIn(QStringLiteral(ORMI_TEST_HELP_DIR)));
         m_frame->resize(800, 600);
         m_frame->show();
     }
@@ -315,45 +323,39 @@ private slots:
         QVERIFY(editor->isChanged());
     }
 
-    void editorCommandsGoToRegisteredHandlersWithTheActiveEditor()
+    // The editor that has the command says so; the frame, which wired the
+    // signal, carries the command out on that editor.
+    void scriptCommandsGoToTheActiveEditor()
     {
         ScriptEditor* first = m_frame->newEditor({});
         ScriptEditor* second = m_frame->newEditor(file("s.m3d", "WP\n"));
-        QStringList seen;
-        m_frame->registerEditorCommand(cmd::kAnimate, [&](ScriptEditor& editor) {
-            seen << editor.scriptName() + ":" + QString::number(editor.lineCount());
-        });
+        QSignalSpy firstHeard(first, &ScriptEditor::scriptCommand);
+        QSignalSpy secondHeard(second, &ScriptEditor::scriptCommand);
         m_frame->client().setActiveSubWindow(first->subWindow());
         m_frame->dispatchCommand(cmd::kAnimate);
         m_frame->client().setActiveSubWindow(second->subWindow());
         m_frame->dispatchCommand(cmd::kAnimate);
-        m_frame->dispatchCommand(cmd::kGenerateDos);  // nothing registered: ignored
-        QCOMPARE(seen, (QStringList{"Untitled:1", second->scriptName() + ":2"}));
-        m_frame.reset();
+        m_frame->dispatchCommand(cmd::kAnimate);
+        QCOMPARE(firstHeard.size(), 1);
+        QCOMPARE(secondHeard.size(), 2);
+        QCOMPARE(firstHeard.front().front().toInt(), cmd::kAnimate);
+        QCOMPARE(first->findChildren<QWidget*>(QStringLiteral("Ormi_ANIMATE")).size(), 1);
+        QCOMPARE(second->findChildren<QWidget*>(QStringLiteral("Ormi_ANIMATE")).size(), 2);
     }
 
-    void editorHooksSeeTheEditorsLife()
+    // What goes with an editor goes while its text is still there.
+    void anEditorSaysClosingWithItsTextStillThere()
     {
-        QStringList events;
-        m_frame->addEditorHook([&](ScriptEditor& editor, EditorEvent event) {
-            if (event == EditorEvent::Created || event == EditorEvent::Activated || event == EditorEvent::Deactivated ||
-                event == EditorEvent::Destroyed)
-                events << editor.scriptName().right(5) + QString::number(int(event));
-        });
-        ScriptEditor* a = m_frame->newEditor(file("a.m3d", ""));
-        m_frame->newEditor(file("b.m3d", ""));
-        m_frame->client().setActiveSubWindow(a->subWindow());
-        const QString created = QString::number(int(EditorEvent::Created));
-        const QString activated = QString::number(int(EditorEvent::Activated));
-        const QString deactivated = QString::number(int(EditorEvent::Deactivated));
-        QVERIFY(events.contains("a.m3d" + created));
-        QVERIFY(events.contains("b.m3d" + created));
-        QCOMPARE(events.mid(events.lastIndexOf("b.m3d" + deactivated)),
-                 (QStringList{"b.m3d" + deactivated, "a.m3d" + activated}));
-        events.clear();
-        closeEditor(a);
-        QVERIFY(events.contains("a.m3d" + QString::number(int(EditorEvent::Destroyed))));
-        m_frame.reset();  // the hook refers to this test's locals
+        ScriptEditor* editor = m_frame->newEditor(file("c.m3d", "E1 lcube\n"));
+        m_frame->dispatchCommand(cmd::kAnimate);
+        QPointer<QWidget> window = editor->findChild<QWidget*>(QStringLiteral("Ormi_ANIMATE"));
+        QVERIFY(window);
+        QString seen;
+        connect(editor, &ScriptEditor::closing, this, [&] { seen = editor->editControl().toPlainText(); });
+        closeEditor(editor);
+        QCOMPARE(seen, QStringLiteral("E1 lcube\n"));
+        QVERIFY(!window);
+        QCOMPARE(m_frame->enablingRule().editorCount(), 0);
     }
 
     void windowMenuListsTheEditors()
@@ -392,7 +394,7 @@ private slots:
     void missingHelpGivesAMessage()
     {
         ScriptedPrompter prompter;
-        OrmiFrame frame(prompter, m_dir.filePath("no-help-here"));
+        OrmiFrame frame(prompter, helpIn(m_dir.filePath("no-help-here")));
         frame.dispatchCommand(cmd::kHelpContents);
         frame.dispatchCommand(cmd::kUsingHelp);
         QCOMPARE(prompter.log.size(), 2);

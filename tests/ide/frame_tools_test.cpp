@@ -3,11 +3,12 @@
 #include "ide/command_table.h"
 #include "ide/frame_tools.h"
 #include "ide/ormi_frame.h"
+#include "ide/script_editor.h"
 #include "ide/tools/insertion_dialog.h"
 #include "ide/tools/status_line.h"
 #include "ide/tools/tool_palette.h"
 #include "ide/tools/toolbar_widget.h"
-#include "platform/owl/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "translator/ork_program.h"
 
@@ -89,8 +90,7 @@ private slots:
     {
         m_prompter = ScriptedPrompter();
         m_dialogAnswers.clear();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter);
-        ToolsOptions options;
+        FrameOptions options;
         options.today = [] { return kDate; };
         options.runDialog = [this](InsertionDialog& dialog) {
             if (m_dialogAnswers.empty()) return false;
@@ -98,7 +98,8 @@ private slots:
             m_dialogAnswers.pop_front();
             return answer(dialog);
         };
-        m_tools = &installTools(*m_frame, std::move(options));
+        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
+        m_tools = &m_frame->tools();
         m_frame->resize(800, 600);
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));

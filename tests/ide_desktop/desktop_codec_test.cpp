@@ -1,6 +1,6 @@
 // The desktop file's bytes: framing, signature, and damage of every kind.
 #include "ide/desktop/desktop_codec.h"
-#include "ide/desktop/desktop_fuzz.h"
+#include "fuzz/desktop_round_trip.h"
 
 #include "ide_desktop/example_desktop.h"
 

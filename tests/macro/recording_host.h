@@ -3,7 +3,7 @@
 #pragma once
 
 #include "macro/script_host.h"
-#include "orvex/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "orvex/rt_obj.h"
 
 #include <sstream>

@@ -1,6 +1,6 @@
 // Simple and complex objects: their files, transformations and drawing.
 #include "orvex/project3.h"
-#include "orvex/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "orvex/rt_obj.h"
 #include "support/temp_dir.h"
 #include "support/vga_projection.h"

@@ -2,7 +2,7 @@
 #include "platform/owl/file_editor.h"
 #include "support/file_size_limit.h"
 #include "platform/owl/mdi_frame.h"
-#include "platform/owl/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString path = file("kept.m3d", bytes);
         auto editor = open(path);
-        QCOMPARE(editor->lineBytes(0), bytes.left(bytes.indexOf('\n')).replace("\r", "").toStdString());
+        QCOMPARE(editor->textBytes(), QByteArray(bytes).replace("\r", "").toStdString());
         type(*editor, "W");
         QVERIFY(editor->save());
         QCOMPARE(readAll(path), bytes + "W");
@@ -158,18 +158,11 @@ private slots:
     // file stays Latin-1 until it gets a character Latin-1 cannot hold; then
     // the whole file, and every line handed out, is UTF-8, also after the
     // character goes again (the file on disk is UTF-8 by then).
-    void lineBytesAreTheSavedFilesLines()
+    void textBytesAreTheSavedFilesBytes()
     {
         const QString path = file("latin.m3d", "lcaf\xe9\n");
         auto editor = open(path);
-        const auto handedOut = [&] {
-            QByteArray joined;
-            for (int n = 0; n < editor->editControl().lineCount(); ++n) {
-                if (n > 0) joined += '\n';
-                joined += QByteArray::fromStdString(editor->lineBytes(n));
-            }
-            return joined;
-        };
+        const auto handedOut = [&] { return QByteArray::fromStdString(editor->textBytes()); };
         QCOMPARE(handedOut(), QByteArray("lcaf\xe9\n"));
         type(*editor, QString::fromUtf8("\xe2\x82\xac"));  // the euro sign
         QCOMPARE(handedOut(), QByteArray("lcaf\xc3\xa9\n\xe2\x82\xac"));

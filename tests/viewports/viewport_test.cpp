@@ -2,7 +2,7 @@
 // own viewport, the script's perspective switch stays with its own host, and
 // no object reuses screen points projected for another viewport.
 #include "macro/interpreter.h"
-#include "orvex/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "orvex/rt_obj.h"
 #include "orvex/win/win_canvas.h"
 #include "platform/gdi/device_context.h"

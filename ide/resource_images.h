@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvex::ide::pictures {
+namespace orvex::ide::images {
 
 inline constexpr std::string_view kBackground = "DUDADUV1";  // 513 x 334, behind the editors
 inline constexpr std::string_view kWelcome = "WELCOME";      // 220 x 170, while the IDE starts
@@ -27,4 +27,4 @@ QIcon icon(std::string_view name);
 /// A toolbar or palette bitmap by number ("501") or name ("TB_TOOL1").
 QPixmap bitmap(int number);
 
-}  // namespace orvex::ide::pictures
+}  // namespace orvex::ide::images

@@ -1,4 +1,4 @@
-// Entry point for fuzzing the desktop file's reader.
+// The desktop file's round trip: what decodes must encode and decode back equal.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
-// Looking pictures up among the program's resources.
-#include "ide/pictures.h"
+// Looking the IDE's images up among the program's resources.
+#include "ide/resource_images.h"
 
-namespace orvex::ide::pictures {
+namespace orvex::ide::images {
 
 QString resourcePath(std::string_view name)
 {
@@ -23,4 +23,4 @@ QIcon icon(std::string_view name)
 
 QPixmap bitmap(int number) { return QPixmap(resourcePath(std::to_string(number))); }
 
-}  // namespace orvex::ide::pictures
+}  // namespace orvex::ide::images

@@ -1,5 +1,5 @@
-// Fuzzing entry of the desktop file's reader.
-#include "ide/desktop/desktop_fuzz.h"
+// The desktop file's round trip, shared by its fuzzing harness and its tests.
+#include "fuzz/desktop_round_trip.h"
 
 #include "ide/desktop/desktop_codec.h"
 

@@ -1,5 +1,5 @@
 // File text in and out of the file editor.
-#include "platform/owl/text_file.h"
+#include "platform/owl/editor_text.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -2,7 +2,7 @@
 // replay a picture.
 #pragma once
 
-#include "canvas.h"
+#include "orvex/canvas.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Reading and writing file text: line ends and bytes survive a round trip,
 // and a failed write leaves the old file whole.
-#include "platform/owl/text_file.h"
+#include "platform/owl/editor_text.h"
 #include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>

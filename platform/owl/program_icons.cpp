@@ -1,5 +1,5 @@
 // Icons and cursors from the pictures a program links in.
-#include "program_pictures.h"
+#include "program_icons.h"
 
 #include <QFile>
 #include <QPixmap>
