@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QWindow>
@@ -19,12 +20,19 @@ namespace {
 
 static_assert(sizeof(gdi::Rgb) == 3, "image rows are copied as packed RGB bytes");
 
+// An owned window: the window system keeps it above the frame (a plain
+// top-level window would not be marked as the frame's), with the caption,
+// system menu, sizing frame and minimise and maximise boxes of an
+// overlapped window.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
 constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 }  // namespace
 
 AnimationWindow::AnimationWindow(ScriptEditor& editor, QPoint position, std::filesystem::path objectFolder)
-    : QWidget(&editor, Qt::Window), m_editor(editor), m_objectFolder(std::move(objectFolder)), m_image(kStartSize.width(), kStartSize.height())
+    : QWidget(&editor, kWindowFlags), m_editor(editor), m_objectFolder(std::move(objectFolder)), m_image(kStartSize.width(), kStartSize.height())
 {
     setObjectName(QStringLiteral("Ormi_ANIMATE"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -65,6 +73,7 @@ void AnimationWindow::run()
 
 void AnimationWindow::paintEvent(QPaintEvent*)
 {
+    if (!m_fitted) QMetaObject::invokeMethod(this, &AnimationWindow::fitOuterSize, Qt::QueuedConnection);
     run();
     // The run's image is shown where it lies, packed RGB rows.
     const QImage shown(reinterpret_cast<const uchar*>(m_image.pixels().data()), m_image.width(), m_image.height(),
@@ -73,9 +82,29 @@ void AnimationWindow::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, shown);
 }
 
+QMargins AnimationWindow::frameMargins() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+void AnimationWindow::fitOuterSize()
+{
+    const QMargins frame = frameMargins();
+    if (m_fitted || frame.isNull()) return;
+    m_fitted = true;
+    if (!(windowState() & kNotNormal)) resize(m_recorded.shrunkBy(frame));
+}
+
 void AnimationWindow::resizeEvent(QResizeEvent* event)
 {
-    if (!(windowState() & kNotNormal)) m_recorded = frameGeometry().size();
+    // The inside the event gives plus the frame: the frame's own geometry
+    // may not have caught up with the resize yet. A frame that has just
+    // become known first gets the window fitted to the outer size it had.
+    const QMargins frame = frameMargins();
+    if (!frame.isNull() && !m_fitted)
+        QMetaObject::invokeMethod(this, &AnimationWindow::fitOuterSize, Qt::QueuedConnection);
+    else if (!(windowState() & kNotNormal))
+        m_recorded = event->size().grownBy(frame);
     QWidget::resizeEvent(event);
 }
 
@@ -94,10 +123,7 @@ AnimationWindow* Animation::animate(ScriptEditor& editor, const std::filesystem:
     const int y = 100 + down(m_random);
     auto* window = new AnimationWindow(editor, QPoint(x, y), objectFolder);
     window->show();
-    // The size asked for is the outer one: where the window system tells its
-    // frame, the inside gives up the frame's room.
-    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-    if (!frame.isNull()) window->resize(AnimationWindow::kStartSize.shrunkBy(frame));
+    window->fitOuterSize();
     return window;
 }
 

@@ -41,8 +41,15 @@ public:
     ~AnimationWindow() override;
 
     /// The outer size the projection uses: the size at construction, then
-    /// the size after every resize to a normal state.
+    /// the size after every resize to a normal state. Outer means the frame
+    /// included where the window system draws one, the inside where none
+    /// does; once the frame is known the window is fitted to keep the outer
+    /// size it had.
     QSize recordedSize() const { return m_recorded; }
+    /// Gives the window the outer size it was made with once its frame is
+    /// known; Animate calls it when the window is shown, and the window again
+    /// on its first paints, as a window manager tells the frame later.
+    void fitOuterSize();
     /// What the last paint drew, and how its run ended.
     const gdi::RgbImage& image() const { return m_image; }
     const macro::RunOutcome& lastOutcome() const { return m_outcome; }
@@ -54,6 +61,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QMargins frameMargins() const;
     void textChanged();
     void run();
 
@@ -63,6 +71,7 @@ private:
     gdi::RgbImage m_image;
     macro::RunOutcome m_outcome;
     int m_runs = 0;
+    bool m_fitted = false;
     QTimer m_quiet;
     // Set when the text changes, so that a run going on at that moment stops
     // instead of finishing on a text that is already gone.

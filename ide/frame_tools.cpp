@@ -228,7 +228,7 @@ void FrameTools::insertFromDialog(ScriptEditor& editor, InsertionKind kind)
 void FrameTools::generate(ScriptEditor& editor, translator::Flavour flavour)
 {
     GenerationRequest request;
-    request.lines = editor.scriptLines();
+    request.text = editor.textBytes();
     request.scriptName = editor.scriptName().toStdString();
     request.flavour = flavour;
     request.folder = m_frame.workFolder();

@@ -4,7 +4,6 @@
 #include "ide/welcome.h"
 #include "platform/owl/application.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -40,9 +39,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, &frame, [&welcome] { welcome.reset(); });
 
     // A desktop launcher passes file:// URIs.
-    for (const QString& name : app.arguments().mid(1)) {
-        const QString path = name.startsWith(QStringLiteral("file:")) ? QUrl(name).toLocalFile() : name;
-        frame.newEditor(QFileInfo(path).absoluteFilePath());
-    }
+    for (const QString& name : app.arguments().mid(1))
+        frame.openEditor(name.startsWith(QStringLiteral("file:")) ? QUrl(name).toLocalFile() : name);
     return app.run();
 }

@@ -7,6 +7,7 @@
 #include "ide/frame_tools.h"
 #include "ide/help_window.h"
 #include "ide/script_editor.h"
+#include "ide/tools/status_line.h"
 #include "ide/resource_images.h"
 #include "platform/owl/commands.h"
 
@@ -195,7 +196,29 @@ ScriptEditor* OrmiFrame::activeEditor() const
 
 void OrmiFrame::openFile()
 {
-    if (const std::optional<QString> name = m_prompter.openFileName(this, QStringLiteral("*.M3D"))) newEditor(*name);
+    if (const std::optional<QString> name = m_prompter.openFileName(this, QStringLiteral("*.M3D"))) openEditor(*name);
+}
+
+ScriptEditor* OrmiFrame::openEditor(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    for (ScriptEditor* editor : editors()) {
+        if (!editor->fileName().isEmpty() && QFileInfo(editor->fileName()) == file) {
+            client().setActiveSubWindow(editor->subWindow());
+            return editor;
+        }
+    }
+    if (file.isDir()) {
+        m_prompter.message(this, QStringLiteral("Ormi Error"),
+                           QStringLiteral("\"%1\" is a folder, not a script.").arg(QDir::toNativeSeparators(fileName)));
+        return nullptr;
+    }
+    ScriptEditor* editor = newEditor(file.absoluteFilePath());
+    if (!file.exists()) {
+        if (StatusLine* status = m_tools->statusLine())
+            status->showText(QStringLiteral("New file ") + QDir::toNativeSeparators(file.absoluteFilePath()));
+    }
+    return editor;
 }
 
 void OrmiFrame::toggleBackground()

@@ -66,6 +66,11 @@ public:
     ScriptEditor* activeEditor() const;
 
     void openFile();
+    /// Open and the command line: an editor on the named file. A file that
+    /// is open already gets its editor activated; a folder is refused with
+    /// a message box (null); a name that does not exist makes an empty
+    /// editor of that name, a new file, as the status line says.
+    ScriptEditor* openEditor(const QString& fileName);
     void toggleBackground();
     bool backgroundShown() const;
     /// Puts the check mark on one toolbar placement item (810, 811, 812) and

@@ -49,7 +49,7 @@ GenerationOutcome generateProgramFile(const GenerationRequest& request)
     const std::string inputName = request.scriptName.empty() ? kUnnamedScriptName : request.scriptName;
     translator::GeneratorState state =
         translator::makeGeneratorState(request.flavour, inputName, kGeneratedProgramName, request.date);
-    translator::LineList lines(request.lines);
+    translator::ScriptTextLines lines(request.text);
     std::ostringstream program;
     const translator::ScriptOutcome outcome = translator::generateProgram(state, lines, program);
     if (!outcome.ok()) {

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace orvex::ide {
 
@@ -16,8 +15,10 @@ inline constexpr const char* kGeneratedProgramName = "OrProg.pas";
 inline constexpr const char* kUnnamedScriptName = "Untitled";
 
 struct GenerationRequest {
-    /// The editor's lines as they are now, saved or not.
-    std::vector<std::string> lines;
+    /// The editor's script as it is now, saved or not, in the bytes the file
+    /// would hold. It is read as ork reads a script file (a CR alone ends a
+    /// line, character 26 ends the script), so the two write the same program.
+    std::string text;
     /// The editor's file name; empty for an unnamed editor.
     std::string scriptName;
     translator::Flavour flavour = translator::Flavour::Dos;

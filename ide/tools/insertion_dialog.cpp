@@ -76,6 +76,10 @@ InsertionDialog::InsertionDialog(InsertionKind kind, InsertionRecord& record, QW
     layout->addWidget(valueBox);
     layout->addWidget(promptBox);
     layout->addWidget(buttons);
+
+    // A value typed at once replaces the old one, and Enter inserts it.
+    m_value->selectAll();
+    m_value->setFocus();
 }
 
 QRadioButton* InsertionDialog::axisButton(int id) const

@@ -8,7 +8,9 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace orvex::ide {
 namespace {
@@ -73,12 +75,14 @@ PalettePlacement placePalette(QPoint topRight, int columns, int rows, bool flipp
     const int down = flipped ? columns : rows;
     PalettePlacement placement;
     const int width = across * kPaletteButtonSize + 1;
-    placement.client = QRect(topRight.x() - width, topRight.y(), width, down * kPaletteButtonSize + 1);
+    placement.window =
+        QRect(topRight.x() - width, topRight.y(), width, kPaletteCaptionHeight + down * (kPaletteButtonSize + 1));
     placement.buttons.resize(static_cast<std::size_t>(across * down));
     for (int i = 0; i < across; ++i) {
         for (int j = 1; j <= down; ++j) {
             placement.buttons[static_cast<std::size_t>(i * down + j - 1)] =
-                QRect(i * kPaletteButtonSize, (j - 1) * kPaletteButtonSize, kPaletteButtonSize, kPaletteButtonSize);
+                QRect(i * kPaletteButtonSize, kPaletteCaptionHeight + (j - 1) * kPaletteButtonSize, kPaletteButtonSize,
+                      kPaletteButtonSize);
         }
     }
     return placement;
@@ -101,7 +105,7 @@ ToolPalette::ToolPalette(QWidget* editor, int columns, int rows, const QString& 
 }
 
 ToolPalette::ToolPalette(QWidget* editor, const std::vector<QImage>& pictures, int columns, int rows)
-    : QWidget(editor, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_editor(editor), m_columns(columns),
+    : QWidget(editor, Qt::Tool | Qt::FramelessWindowHint), m_editor(editor), m_columns(columns),
       m_rows(rows), m_group(new QButtonGroup(this))
 {
     setWindowTitle(QStringLiteral("Tools"));
@@ -158,6 +162,9 @@ bool ToolPalette::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
         place();
         break;
+    case QEvent::WindowStateChange:
+        updateShown();
+        break;
     default:
         break;
     }
@@ -168,7 +175,7 @@ void ToolPalette::place()
 {
     const PalettePlacement placement =
         placePalette(m_editor->mapToGlobal(QPoint(m_editor->width(), 0)), m_columns, m_rows, m_flipped);
-    setGeometry(placement.client);
+    setGeometry(placement.window);
     for (std::size_t i = 0; i < m_buttons.size(); ++i) m_buttons[i]->setGeometry(placement.buttons[i]);
 }
 
@@ -187,11 +194,44 @@ void ToolPalette::flip()
 
 void ToolPalette::editorActivated()
 {
+    m_editorActive = true;
     place();
-    show();
+    updateShown();
 }
 
-void ToolPalette::editorDeactivated() { hide(); }
+void ToolPalette::editorDeactivated()
+{
+    m_editorActive = false;
+    updateShown();
+}
+
+// A minimised editor is an icon at the bottom of the frame: its palette
+// would float on its own, below the frame.
+bool ToolPalette::editorMinimised() const
+{
+    for (const QWidget* w = m_editor; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        if (w->windowState() & Qt::WindowMinimized) return true;
+    }
+    return false;
+}
+
+void ToolPalette::updateShown()
+{
+    if (m_editorActive && !editorMinimised()) {
+        place();
+        show();
+    } else {
+        hide();
+    }
+}
+
+QRect ToolPalette::captionRect() const { return QRect(0, 0, width(), kPaletteCaptionHeight); }
+
+QRect ToolPalette::closeBoxRect() const
+{
+    const int side = kPaletteCaptionHeight - 4;
+    return QRect(width() - side - 2, 2, side, side);
+}
 
 int ToolPalette::latchedId() const { return m_group->checkedId() < 0 ? 0 : m_group->checkedId(); }
 
@@ -199,13 +239,62 @@ QWidget* ToolPalette::button(int id) const { return m_group->button(id); }
 
 bool ToolPalette::event(QEvent* event)
 {
-    // Where the platform reports a double-click on the caption, it flips the
-    // palette instead of doing what a caption double-click does by default.
+    // Where the platform reports a double-click on a caption of its own, it
+    // flips the palette too.
     if (event->type() == QEvent::NonClientAreaMouseButtonDblClick) {
         flip();
         return true;
     }
     return QWidget::event(event);
+}
+
+// The caption keeps the active look, as the palette never takes the focus.
+void ToolPalette::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect caption = captionRect();
+    painter.fillRect(caption, QColor(0, 0, 128));
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(kPaletteCaptionHeight - 6);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(caption.adjusted(4, 0, -kPaletteCaptionHeight, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     windowTitle());
+    const QRect box = closeBoxRect();
+    painter.fillRect(box, QColor(kLightGrey));
+    painter.setPen(Qt::black);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawLine(box.topLeft() + QPoint(3, 3), box.bottomRight() - QPoint(3, 3));
+    painter.drawLine(box.topRight() + QPoint(-3, 3), box.bottomLeft() + QPoint(3, -3));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ToolPalette::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !captionRect().contains(at)) return QWidget::mousePressEvent(event);
+    if (closeBoxRect().contains(at)) {
+        close();
+        return;
+    }
+    // The window system moves the palette where it can; elsewhere it follows
+    // the mouse. Either way the next placement puts it back at its editor.
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    m_dragFrom = at;
+}
+
+void ToolPalette::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragFrom) move(event->globalPosition().toPoint() - *m_dragFrom);
+}
+
+void ToolPalette::mouseReleaseEvent(QMouseEvent*) { m_dragFrom.reset(); }
+
+void ToolPalette::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && captionRect().contains(at) && !closeBoxRect().contains(at)) flip();
 }
 
 void ToolPalette::closeEvent(QCloseEvent* event)

@@ -6,10 +6,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace orvex::owl {
 
@@ -114,10 +118,16 @@ void MdiFrame::fillWindowMenu()
     if (open.isEmpty()) return;
     m_windowListActions << m_windowMenu->addSeparator();
     int number = 1;
+    const QFontMetrics metrics(m_windowMenu->font());
     for (QMdiSubWindow* child : open) {
         QString title = child->widget() ? child->widget()->windowTitle() : child->windowTitle();
         title.remove(QStringLiteral("[*]"));
-        QAction* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
+        // A long path is cut in its middle, so that the file's own name stays.
+        title = metrics.elidedText(title, Qt::ElideMiddle, kWindowListTextWidth);
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        // Only the first nine entries have a digit to choose them by.
+        const QString label = number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
+        QAction* action = m_windowMenu->addAction(label.arg(number++).arg(title));
         action->setCheckable(true);
         action->setChecked(child == m_client->currentSubWindow());
         QPointer<QMdiSubWindow> target = child;
@@ -152,7 +162,45 @@ bool MdiFrame::closeChildren()
 
 void MdiFrame::tileChildren() { m_client->tileSubWindows(); }
 
-void MdiFrame::cascadeChildren() { m_client->cascadeSubWindows(); }
+std::vector<QRect> cascadePlaces(QSize client, int count, int step)
+{
+    std::vector<QRect> places;
+    if (count <= 0) return places;
+    step = std::max(1, step);
+    const int room = std::min(client.width(), client.height()) / 2;
+    const int perRun = std::clamp(room / step + 1, 1, count);
+    const QSize size(std::max(1, client.width() - (perRun - 1) * step),
+                     std::max(1, client.height() - (perRun - 1) * step));
+    for (int i = 0; i < count; ++i) {
+        const int offset = (i % perRun) * step;
+        places.emplace_back(QPoint(offset, offset), size);
+    }
+    return places;
+}
+
+// Qt's own cascade sizes each window from its size hint, which for an
+// editor may be no more than its caption; this one sizes them from the client.
+void MdiFrame::cascadeChildren()
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* child : m_client->subWindowList(QMdiArea::StackingOrder)) {
+        if (child->isVisible() && !child->isMinimized()) windows << child;
+    }
+    if (windows.isEmpty()) return;
+    QMdiSubWindow* active = m_client->activeSubWindow();
+    // The active window ends on top of the stack, as it was before.
+    if (active && windows.removeOne(active)) windows << active;
+    const QStyle* style = windows.front()->style();
+    const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) +
+                     style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front());
+    const std::vector<QRect> places = cascadePlaces(m_client->viewport()->size(), int(windows.size()), step);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        if (windows[i]->isMaximized()) windows[i]->showNormal();
+        windows[i]->setGeometry(places[std::size_t(i)]);
+        windows[i]->raise();
+    }
+    if (active) m_client->setActiveSubWindow(active);
+}
 
 void MdiFrame::arrangeIcons()
 {

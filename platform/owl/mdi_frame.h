@@ -46,11 +46,20 @@ public:
     virtual void layoutIn(QRect& freeRect, bool place) = 0;
 };
 
+/// Where Cascade puts `count` windows in a client area of size `client`,
+/// bottom of the stack first: each one `step` pixels (a caption's height)
+/// right of and below the one before, all as large as the client less the
+/// offsets of their run. A run ends before its windows would be smaller than
+/// half the client; the next one starts again at the top left.
+std::vector<QRect> cascadePlaces(QSize client, int count, int step);
+
 class MdiFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
     /// The height at the bottom of the client area kept for the status line.
     static constexpr int kStatusLineHeight = 20;
+    /// How wide an entry of the "Window" list may be before it is cut.
+    static constexpr int kWindowListTextWidth = 400;
 
     explicit MdiFrame(const QString& caption, QWidget* parent = nullptr);
     ~MdiFrame() override;

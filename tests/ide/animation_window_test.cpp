@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <string>
@@ -158,8 +159,34 @@ private slots:
             QCOMPARE(window->frameGeometry().size(), QSize(300, 300));
             QCOMPARE(window->recordedSize(), QSize(300, 300));
             QVERIFY(!window->windowIcon().isNull());
+            // Owned by the frame's window (a window type the window system
+            // marks as the frame's), so that a window manager keeps it above
+            // the frame, yet a window of its own that can leave the frame,
+            // with minimise and maximise boxes, and stays below other
+            // programs' windows.
+            QVERIFY(window->windowHandle());
+            QCOMPARE(window->windowHandle()->transientParent(), m_frame->windowHandle());
+            QCOMPARE(window->windowType(), Qt::Dialog);
+            QVERIFY(window->windowFlags() & Qt::WindowMinMaxButtonsHint);
+            QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
         }
         QCOMPARE(m_frame->editors().size(), 1);
+    }
+
+    // One pixel more of the window is one pixel more of the projection: the
+    // outer size from the first paint on, frame included.
+    void aOnePixelResizeMovesTheProjectionByOnePixel()
+    {
+        AnimationWindow* window = animate(editorWith(QStringLiteral("E1 lpyr P")));
+        QVERIFY(window);
+        const QMargins frame = window->windowHandle()->frameMargins();
+        painted(window);
+        QCOMPARE(window->recordedSize(), QSize(300, 300));
+        QCOMPARE(window->size().grownBy(frame), QSize(300, 300));
+        window->resize(window->size() + QSize(1, 0));
+        QCOMPARE(window->recordedSize(), QSize(301, 300));
+        window->resize(window->size() + QSize(0, 1));
+        QCOMPARE(window->recordedSize(), QSize(301, 301));
     }
 
     void placesStayInsideTheirRangesAndVary()

@@ -358,6 +358,38 @@ private slots:
         QCOMPARE(m_frame->enablingRule().editorCount(), 0);
     }
 
+    // Cascade leaves every editor a usable size: each a caption's height
+    // below and right of the one before, as large as the client less the
+    // offsets of its run, the active one on top.
+    void cascadeGivesEveryEditorARoom()
+    {
+        for (int count : {1, 3, 12}) {
+            const QByteArray where = QByteArray::number(count) + " editors";
+            QVERIFY(m_frame->closeChildren());
+            settle();
+            for (int n = 0; n < count; ++n) m_frame->newEditor({});
+            ScriptEditor* active = m_frame->activeEditor();
+            m_frame->dispatchCommand(cm::kCascadeChildren);
+            const QSize client = m_frame->client().viewport()->size();
+            const QList<QMdiSubWindow*> stack = m_frame->client().subWindowList(QMdiArea::StackingOrder);
+            QCOMPARE(stack.size(), count);
+            QCOMPARE(stack.last(), active->subWindow());
+            for (QMdiSubWindow* child : stack) {
+                QVERIFY2(child->width() >= client.width() / 2, where.constData());
+                QVERIFY2(child->height() >= client.height() / 2, where.constData());
+                QVERIFY2(QRect(QPoint(0, 0), client).contains(child->geometry()), where.constData());
+                QCOMPARE(child->size(), stack.front()->size());
+            }
+            if (count > 1) {
+                const int step = stack[1]->y() - stack[0]->y();
+                QVERIFY2(step >= 18 && step <= 40, where.constData());
+                QCOMPARE(stack[1]->x() - stack[0]->x(), step);
+            } else {
+                QCOMPARE(stack.front()->geometry(), QRect(QPoint(0, 0), client));
+            }
+        }
+    }
+
     void windowMenuListsTheEditors()
     {
         m_frame->newEditor(file("one.m3d", ""));
@@ -369,6 +401,58 @@ private slots:
         for (QAction* action : window->actions()) texts << action->text();
         QVERIFY(texts.contains(QStringLiteral("&1 %1").arg(m_dir.filePath("one.m3d"))));
         QVERIFY(texts.contains(QStringLiteral("&2 (Untitled)")));
+    }
+
+    // Entries past the ninth have no digit to choose them by, and a long
+    // name is cut in its middle: two files of one name in two deep folders
+    // keep their names and their different starts.
+    void windowListNumbersNineAndCutsNamesInTheMiddle()
+    {
+        const QString deep = QStringLiteral("/a-rather-long-folder-name/that-goes-on/and-on-and-on/further-down/");
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("left") + deep));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("right") + deep));
+        const QString left = file(qPrintable(QStringLiteral("left") + deep + "same.m3d"), "");
+        const QString right = file(qPrintable(QStringLiteral("right") + deep + "same.m3d"), "");
+        m_frame->openEditor(left);
+        m_frame->openEditor(right);
+        for (int n = 0; n < 10; ++n) m_frame->newEditor({});
+        QMenu* window = m_frame->menuBar()->actions().value(kWindowPopupPosition)->menu();
+        emit window->aboutToShow();
+        QStringList entries;
+        for (QAction* action : window->actions()) {
+            if (!action->isSeparator() && action->isCheckable()) entries << action->text();
+        }
+        QCOMPARE(entries.size(), 12);
+        QVERIFY(entries[0].startsWith("&1 ") && entries[0].endsWith("same.m3d"));
+        QVERIFY(entries[1].startsWith("&2 ") && entries[1].endsWith("same.m3d"));
+        QVERIFY(entries[0] != entries[1]);
+        QVERIFY(entries[8].startsWith("&9 "));
+        QCOMPARE(entries[9], QStringLiteral("10 (Untitled)"));
+        QCOMPARE(entries[11], QStringLiteral("12 (Untitled)"));
+    }
+
+    // Open on a file that is open already goes to its editor; a folder is
+    // refused; a missing name is a new file of that name.
+    void openingFilesFoldersAndNewNames()
+    {
+        const QString name = file("open.m3d", "WP\n");
+        ScriptEditor* first = m_frame->openEditor(name);
+        m_frame->newEditor({});
+        QCOMPARE(m_frame->openEditor(m_dir.path() + "/./open.m3d"), first);
+        QCOMPARE(m_frame->editors().size(), 2);
+        QCOMPARE(m_frame->activeEditor(), first);
+
+        QVERIFY(!m_frame->openEditor(m_dir.path()));
+        QCOMPARE(m_frame->editors().size(), 2);
+        QVERIFY(m_prompter.log.last().startsWith("message|Ormi Error|"));
+        QVERIFY(m_prompter.log.last().contains("is a folder"));
+
+        const QString missing = m_dir.filePath("not-yet.m3d");
+        ScriptEditor* made = m_frame->openEditor(missing);
+        QVERIFY(made);
+        QCOMPARE(made->fileName(), missing);
+        QVERIFY(made->editControl().toPlainText().isEmpty());
+        QVERIFY(!QFileInfo::exists(missing));
     }
 
     void aboutBoxShowsVersionPictureButtonAndOk()

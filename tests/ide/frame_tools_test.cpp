@@ -76,7 +76,7 @@ class FrameToolsTest : public QObject {
     ToolPalette* palette(ScriptEditor* editor) { return m_tools->palette(*editor); }
     QRect expectedPalettePlace(ScriptEditor* editor)
     {
-        return placePalette(editor->mapToGlobal(QPoint(editor->width(), 0)), 2, 2, false).client;
+        return placePalette(editor->mapToGlobal(QPoint(editor->width(), 0)), 2, 2, false).window;
     }
     QString text(ScriptEditor* editor) { return editor->editControl().toPlainText(); }
     void clickPalette(ScriptEditor* editor, int buttonId)
@@ -213,6 +213,41 @@ private slots:
         QCOMPARE(palette(editor)->geometry(), expectedPalettePlace(editor));
         m_frame->move(m_frame->pos() + QPoint(30, 20));
         QCoreApplication::processEvents();
+        QCOMPARE(palette(editor)->geometry(), expectedPalettePlace(editor));
+    }
+
+    // The whole palette window lies inside its editor's client area, clear
+    // of the editor's caption and its buttons, normal or maximised.
+    void paletteStaysClearOfTheEditorsCaption()
+    {
+        ScriptEditor* editor = m_frame->newEditor({});
+        QMdiSubWindow* child = editor->subWindow();
+        for (bool maximised : {false, true}) {
+            if (maximised) child->showMaximized();
+            QCoreApplication::processEvents();
+            const QRect paletteFrame = palette(editor)->frameGeometry();
+            const QRect editorClient(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+            QVERIFY2(editorClient.contains(paletteFrame), maximised ? "maximised" : "normal");
+            QCOMPARE(paletteFrame.topRight(), editorClient.topRight());
+            const QRect childCaption(child->mapToGlobal(QPoint(0, 0)),
+                                     QSize(child->width(), editor->mapTo(child, QPoint(0, 0)).y()));
+            QVERIFY2(!paletteFrame.intersects(childCaption), maximised ? "maximised" : "normal");
+        }
+    }
+
+    // An editor shown as an icon has no palette beside it; restored, the
+    // palette comes back.
+    void paletteHidesWhileItsEditorIsMinimised()
+    {
+        ScriptEditor* editor = m_frame->newEditor({});
+        QVERIFY(palette(editor)->isVisible());
+        editor->subWindow()->showMinimized();
+        QCoreApplication::processEvents();
+        QVERIFY(!palette(editor)->isVisible());
+        editor->subWindow()->showNormal();
+        activate(editor);
+        QCoreApplication::processEvents();
+        QVERIFY(palette(editor)->isVisible());
         QCOMPARE(palette(editor)->geometry(), expectedPalettePlace(editor));
     }
 
@@ -358,6 +393,20 @@ private slots:
         const std::string program = readBytes(folder.path() / "OrProg.pas");
         QVERIFY(program.find("caf\xe9") != std::string::npos);
         QCOMPARE(program, orkProgram("latin", script, translator::Flavour::Dos));
+    }
+
+    // Character 26 ends the script for the generation as for ork, whatever
+    // follows it; a CR alone ends a line for both.
+    void generationReadsTheScriptAsOrkDoes()
+    {
+        test::TempDir folder;
+        test::WorkingDirectory here(folder.path());
+        const std::string script = std::string("E1 lcube\nrY 10 P\rW P\n") + char(26) + "G 1 2,3 (garbage\n";
+        ScriptEditor* editor = m_frame->newEditor({});
+        editor->editControl().setPlainText(QString::fromLatin1(script));
+        m_frame->dispatchCommand(cmd::kGenerateDos);
+        QCOMPARE(m_prompter.log, QStringList{"message|Ormi Message|Ork Dos Generation Success"});
+        QCOMPARE(readBytes(folder.path() / "OrProg.pas"), orkProgram("Untitled", script, translator::Flavour::Dos));
     }
 
     void failedGenerationShowsABoxAndKeepsEverything()

@@ -36,10 +36,9 @@ QWidget& pictureOf(ObjectPreview& preview)
 /// file, turned and scaled by the script's own commands, painted once.
 gdi::RgbImage scriptPicture(const std::vector<std::string>& script, int side)
 {
-    const ScriptLines lines{[&] { return int(script.size()); },
-                            [&](int number) { return script[std::size_t(number - 1)]; }};
+    const ScriptSource source{script, {}};
     gdi::RgbImage image(side, side);
-    paintScript(lines, image, side - 1, side - 1, std::chrono::seconds(5));
+    paintScript(source, image, side - 1, side - 1, std::chrono::seconds(5));
     return image;
 }
 

@@ -69,9 +69,12 @@ std::string orkProgram(const fs::path& script, Flavour flavour)
     return ork.program;
 }
 
-GenerationRequest requestFor(std::vector<std::string> lines, std::string name, Flavour flavour, fs::path folder)
+// The editor's text for its lines: the lines joined by LF.
+GenerationRequest requestFor(const std::vector<std::string>& lines, std::string name, Flavour flavour, fs::path folder)
 {
-    return {std::move(lines), std::move(name), flavour, std::move(folder), kDate};
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "\n") + lines[i];
+    return {std::move(text), std::move(name), flavour, std::move(folder), kDate};
 }
 
 std::vector<std::string> folderEntries(const fs::path& folder)

@@ -1,6 +1,7 @@
 // The Move, Rotate and Scale dialogs over the shared records.
 #include "ide/tools/insertion_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,33 @@ TEST(InsertionDialog, ControlsTextsAndFirstValues)
         for (const QPushButton* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
         EXPECT_TRUE(buttons.contains(QStringLiteral("&Ok")) && buttons.contains(QStringLiteral("&Cancel")));
         dialog.accept();
+        EXPECT_EQ(dialog.insertion(), QString::fromLatin1(c.inserted));
+    }
+}
+
+// The value field has the focus with its text selected, so a value typed
+// at once replaces the old one and Enter inserts it.
+TEST(InsertionDialog, ValueTypedAtOnceIsTheOneInserted)
+{
+    InsertionRecords records;
+    const struct {
+        InsertionKind kind;
+        const char* inserted;
+    } kCases[] = {
+        {InsertionKind::Move, " mx12.5 "},
+        {InsertionKind::Rotate, " rz12.5 "},
+        {InsertionKind::Scale, " sx12.5 "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.inserted);
+        InsertionDialog dialog(c.kind, records.of(c.kind), nullptr);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.valueField());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
         EXPECT_EQ(dialog.insertion(), QString::fromLatin1(c.inserted));
     }
 }

@@ -18,18 +18,18 @@ TEST(PalettePlacement, AgainstTheEditorsTopRightCorner)
         const char* name;
         int columns, rows;
         bool flipped;
-        QRect client;
+        QRect window;
         std::vector<QPoint> buttons;
     } kCases[] = {
-        {"2 x 2 fills column by column", 2, 2, false, {1000 - 65, 200, 65, 65}, {{0, 0}, {0, 32}, {32, 0}, {32, 32}}},
-        {"2 x 2 flipped keeps its size", 2, 2, true, {1000 - 65, 200, 65, 65}, {{0, 0}, {0, 32}, {32, 0}, {32, 32}}},
-        {"3 x 1 lies flat", 3, 1, false, {1000 - 97, 200, 97, 33}, {{0, 0}, {32, 0}, {64, 0}}},
-        {"3 x 1 flipped stands", 3, 1, true, {1000 - 33, 200, 33, 97}, {{0, 0}, {0, 32}, {0, 64}}},
+        {"2 x 2 fills column by column", 2, 2, false, {1000 - 65, 200, 65, 18 + 66}, {{0, 18}, {0, 50}, {32, 18}, {32, 50}}},
+        {"2 x 2 flipped keeps its size", 2, 2, true, {1000 - 65, 200, 65, 18 + 66}, {{0, 18}, {0, 50}, {32, 18}, {32, 50}}},
+        {"3 x 1 lies flat", 3, 1, false, {1000 - 97, 200, 97, 18 + 33}, {{0, 18}, {32, 18}, {64, 18}}},
+        {"3 x 1 flipped stands", 3, 1, true, {1000 - 33, 200, 33, 18 + 99}, {{0, 18}, {0, 50}, {0, 82}}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         const PalettePlacement placement = placePalette(corner, c.columns, c.rows, c.flipped);
-        EXPECT_EQ(placement.client, c.client);
+        EXPECT_EQ(placement.window, c.window);
         ASSERT_EQ(placement.buttons.size(), c.buttons.size());
         for (std::size_t i = 0; i < c.buttons.size(); ++i)
             EXPECT_EQ(placement.buttons[i], QRect(c.buttons[i], QSize(32, 32))) << "button " << i + 1;
@@ -51,7 +51,7 @@ struct EditorStandIn {
 
     QRect expected() const
     {
-        return placePalette(editor->mapToGlobal(QPoint(editor->width(), 0)), 2, 2, palette->flipped()).client;
+        return placePalette(editor->mapToGlobal(QPoint(editor->width(), 0)), 2, 2, palette->flipped()).window;
     }
 
     QAbstractButton* button(int id) const { return static_cast<QAbstractButton*>(palette->button(id)); }
@@ -93,7 +93,7 @@ TEST(ToolPalette, FollowsAnEditorWhoseWindowIsPutIntoTheFrameLater)
     frame.move(150, 120);
     QApplication::processEvents();
     const QPoint corner = editor->mapToGlobal(QPoint(editor->width(), 0));
-    EXPECT_EQ(palette->geometry(), placePalette(corner, 2, 2, false).client);
+    EXPECT_EQ(palette->geometry(), placePalette(corner, 2, 2, false).window);
 }
 
 TEST(ToolPalette, ShownOnlyWhileItsEditorIsActive)
@@ -166,6 +166,9 @@ TEST(ToolPalette, LastClickedButtonStaysLatched)
     EXPECT_EQ(s.palette->latchedId(), 602);
 }
 
+// The caption is the palette's own: a double-click on it flips the palette
+// (also where the platform reports it as a caption double-click), and no
+// window manager gets to maximise it.
 TEST(ToolPalette, CaptionDoubleClickSwapsColumnsAndRows)
 {
     QWidget editor;
@@ -173,14 +176,37 @@ TEST(ToolPalette, CaptionDoubleClickSwapsColumnsAndRows)
     editor.show();
     auto* palette = new ToolPalette(&editor, 3, 1);
     palette->editorActivated();
-    EXPECT_EQ(palette->size(), QSize(97, 33));
+    EXPECT_TRUE(palette->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(palette->size(), QSize(97, 18 + 33));
+    QTest::mouseDClick(palette, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(palette->flipped());
+    EXPECT_EQ(palette->size(), QSize(33, 18 + 99));
+    EXPECT_EQ(palette->geometry().right() + 1, editor.mapToGlobal(QPoint(editor.width(), 0)).x());
+    EXPECT_EQ(palette->geometry().top(), editor.mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_EQ(palette->button(603)->geometry(), QRect(0, 18 + 64, 32, 32));
+
     QMouseEvent doubleClick(QEvent::NonClientAreaMouseButtonDblClick, QPointF(10, -5), QPointF(10, -5), Qt::LeftButton,
                             Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(palette, &doubleClick);
-    EXPECT_TRUE(palette->flipped());
-    EXPECT_EQ(palette->size(), QSize(33, 97));
-    EXPECT_EQ(palette->geometry().right() + 1, editor.mapToGlobal(QPoint(editor.width(), 0)).x());
-    EXPECT_EQ(palette->button(603)->geometry(), QRect(0, 64, 32, 32));
+    EXPECT_FALSE(palette->flipped());
+    // A double-click on a button is a click there, not a flip.
+    QTest::mouseDClick(palette->button(601), Qt::LeftButton);
+    EXPECT_FALSE(palette->flipped());
+}
+
+TEST(ToolPalette, CloseBoxHidesUntilTheEditorIsActiveAgain)
+{
+    QWidget editor;
+    editor.setGeometry(100, 100, 400, 300);
+    editor.show();
+    auto* palette = new ToolPalette(&editor);
+    palette->editorActivated();
+    ASSERT_TRUE(palette->isVisible());
+    QTest::mouseClick(palette, Qt::LeftButton, {}, palette->closeBoxRect().center());
+    EXPECT_FALSE(palette->isVisible());
+    palette->editorDeactivated();
+    palette->editorActivated();
+    EXPECT_TRUE(palette->isVisible());
 }
 
 }  // namespace
