@@ -1,5 +1,5 @@
 // What the browser build's C++ library (libc++ 14) does not have yet:
-// std::from_chars for a double and std::ranges::find. Forced into every file
+// std::from_chars for a double, std::ranges::find and std::ranges::any_of. Forced into every file
 // of the browser build before anything else; the native build uses its
 // library's own.
 #pragma once
@@ -54,6 +54,16 @@ auto find(Range&& range, const Value& value, Projection projection = {})
         if (std::invoke(projection, *it) == value) break;
     }
     return it;
+}
+
+/// Whether the predicate holds for the projection of some element.
+template <typename Range, typename Predicate, typename Projection = std::identity>
+bool any_of(Range&& range, Predicate predicate, Projection projection = {})
+{
+    for (auto&& element : range) {
+        if (std::invoke(predicate, std::invoke(projection, element))) return true;
+    }
+    return false;
 }
 
 }  // namespace ranges
