@@ -3,6 +3,7 @@
 // exception must never unwind into Pascal frames.
 #include "orvex_pascal.h"
 #include "c_boundary.h"
+#include "handle_registry.h"
 #include "paint_context.h"
 
 #include "orvex/ctm3d.h"
@@ -22,7 +23,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 struct OrvObject {
     std::unique_ptr<orvex::baseObject> object;
@@ -30,24 +30,21 @@ struct OrvObject {
 
 namespace {
 
-// Every handle open hands out, until done. A handle that is not here (never
-// opened, already destroyed, or a stray pointer) is refused before it is
-// followed, so a Pascal object used after done, or a copy of one, stops with
-// a run-time error instead of touching freed memory.
-std::unordered_set<const OrvObject*>& liveHandles()
+// Every handle open hands out, until done.
+orvex::pascal::HandleRegistry<OrvObject>& objects()
 {
-    static std::unordered_set<const OrvObject*> handles;
-    return handles;
+    static orvex::pascal::HandleRegistry<OrvObject> registry;
+    return registry;
 }
 
-bool isLive(const OrvObject* handle) { return handle != nullptr && liveHandles().contains(handle); }
+bool isLive(OrvObject* handle) { return objects().live(handle) != nullptr; }
 
 // Registers the new handle, then gives it to the caller. When the registry
 // cannot take it (out of memory) the object goes again and the caller gets
 // nothing: an unregistered handle could never be used or destroyed.
 int32_t handOut(std::unique_ptr<OrvObject> handle, OrvObject** object)
 {
-    liveHandles().insert(handle.get());
+    objects().add(handle.get());
     *object = handle.release();
     return ORV_OK;
 }
@@ -272,7 +269,7 @@ int32_t orv_object_done(OrvObject* object)
     if (object == nullptr) return ORV_OK;
     if (!isLive(object)) return ORV_NO_OBJECT;
     return guarded([&] {
-        liveHandles().erase(object);
+        objects().remove(object);
         delete object;
         return int32_t{ORV_OK};
     });

@@ -1,34 +1,50 @@
-// The two window back-ends behind the C window entries: a picture file when
-// ORVEX_SCREEN says png:FILE, real windows on the display otherwise. Every
-// window is one of the back-ends' kinds of OrvWindow; the entries ask the
-// shown back-end first whether a handle is one of its windows.
+// What a window of a Windows-flavour program is, whichever back-end made it:
+// a picture file when ORVEX_SCREEN says png:FILE (offscreen_window.cpp), a
+// real window on the display otherwise (the window plugin). The C window
+// entries (c_windows.cpp) hold every window as this interface.
 #pragma once
 
 #include "orvex_pascal.h"
+#include "platform/gdi/device_context.h"
+
+#include <functional>
+#include <string_view>
+
+namespace orvex::pascal {
+
+/// What a window calls back: paint draws the whole client area into the
+/// picture, command carries out a menu command.
+struct WindowHandlers {
+    std::function<void(gdi::RgbImage&)> paint;
+    std::function<void(int)> command;
+};
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace orvex::pascal
 
 struct OrvWindow {
     virtual ~OrvWindow() = default;
+
+    /// Shows the window and handles it until it closes; a message when the
+    /// run cannot go on (a bad setting, a picture that cannot be written).
+    virtual bool run(std::string& error) = 0;
+    /// Asks for a paint of the whole window; erase clears it first.
+    virtual void invalidate(bool erase) = 0;
+    /// Ends the run once the current event is done.
+    virtual void close() = 0;
+    /// The outer size in the normal (not maximised) state.
+    virtual orvex::pascal::WindowSize normalSize() const = 0;
+    /// True for a window on the display, whose prompts can be shown too.
+    virtual bool shown() const = 0;
+    /// The framework's widget to own prompts; null for none.
+    virtual void* owner() { return nullptr; }
+
+    /// Set while run() runs: a handler that destroys its own window only
+    /// marks it, and the window goes when the run is over.
+    bool running = false;
+    bool destroyWhenRun = false;
 };
-
-namespace orvex::pascal::shown {
-
-/// Creates a window on the display; ends the run through the stop handler
-/// when the window system cannot start.
-int32_t create(const char* title, int32_t titleLength, int32_t x, int32_t y, int32_t width, int32_t height,
-               OrvResource menu, OrvPaintHandler paint, OrvCommandHandler command, void* context, OrvWindow** window);
-/// True when the handle is a live window of this back-end.
-bool owns(OrvWindow* window);
-/// True once a window was shown, so that prompts can be shown too.
-bool active();
-
-int32_t run(OrvWindow* window);
-int32_t invalidate(OrvWindow* window, int32_t erase);
-int32_t close(OrvWindow* window);
-int32_t normalSize(OrvWindow* window, int32_t* width, int32_t* height);
-int32_t destroy(OrvWindow* window);
-/// owner may be null or a window of either back-end.
-int32_t messageBox(OrvWindow* owner, const char* text, int32_t textLength, const char* caption, int32_t captionLength,
-                   int32_t flags, int32_t* answer);
-int32_t dialogExecute(OrvWindow* owner, const char* name, int32_t nameLength, int32_t* result);
-
-}  // namespace orvex::pascal::shown

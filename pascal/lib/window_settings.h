@@ -1,11 +1,15 @@
 // What Windows-flavour programs and the Windows demo read and say alike when
 // they run: how many paints ORVEX_PAINTS asks of an offscreen window, the
-// text for a window without a display, and a message box written as a line.
+// text for a window without a display, and a message box written as a line;
+// for the programs also the menu commands ORVEX_COMMANDS carries out.
 #pragma once
+
+#include "platform/owl/window_resource.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvex::pascal {
 
@@ -23,6 +27,14 @@ inline constexpr int kMostPaints = 1000;
 std::optional<int> parsePaints(const char* value, std::string& error);
 /// The same from the process's environment.
 std::optional<int> readPaints(std::string& error);
+
+inline constexpr const char* kCommandsVariable = "ORVEX_COMMANDS";
+
+/// The menu commands ORVEX_COMMANDS lists (numbers separated by commas; unset
+/// or empty: none), each one of menu's; nullopt, with the message in error,
+/// for anything else.
+std::optional<std::vector<int>> parseCommands(const char* value, const owl::MenuResource* menu, std::string& error);
+std::optional<std::vector<int>> readCommands(const owl::MenuResource* menu, std::string& error);
 
 /// Said when a window should open and there is no display to open it on.
 inline constexpr std::string_view kNoDisplayText =

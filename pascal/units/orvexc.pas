@@ -172,7 +172,8 @@ function orvText(var buffer; count : longint) : string;
 
 implementation
 
-uses math;
+{ orvexerr reports the run-time errors of every program that uses the units. }
+uses math, orvexerr;
 
 procedure orvCheck(status : orvStatus);
 begin

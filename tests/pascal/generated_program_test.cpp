@@ -68,12 +68,16 @@ public:
         }
     }
 
-    /// ork's run on the script, DOS flavour, into program.pas.
-    ChildRun translate(const std::string& script) const
+    /// ork's run on the script, DOS flavour unless asked, into program.pas.
+    ChildRun translate(const std::string& script, bool windows = false) const
     {
         orvex::test::writeText(m_dir.file("program.m3d"), script);
-        return runChild({kOrk, "program.m3d", "program.pas"}, m_dir.path().string());
+        std::vector<std::string> arguments = {kOrk, "program.m3d", "program.pas"};
+        if (windows) arguments.push_back("/W+");
+        return runChild(arguments, m_dir.path().string());
     }
+    std::string file(const std::string& name) const { return m_dir.file(name); }
+    std::string path() const { return m_dir.path().string(); }
     ChildRun compile() const { return orvex::test::orfpc(m_dir.path(), "program.pas"); }
     ChildRun runProgram() const
     {
@@ -150,6 +154,58 @@ TEST(GeneratedProgramErrors, MissingObjectFileStopsWithIoError)
         const ChildRun run = folder.runProgram();
         EXPECT_EQ(run.output, "\nI/O error #2\n");
         EXPECT_EQ(run.exitCode, 1);
+    }
+}
+
+// A run-time error ends the program with one readable line on standard
+// error and the error's number as its exit code; what was drawn before it is
+// still written.
+TEST(GeneratedProgramErrors, RunTimeErrorsSayWhatWentWrongInOneLine)
+{
+    ORVEX_REQUIRE_TOOLS();
+    const struct {
+        const char* name;
+        const char* script;
+        int exitCode;
+        const char* said;
+    } kCases[] = {
+        {"whole-number division by zero", "E1 lpyr P V1=0 V2=5%V1", 200, "Run-time error: division by zero\n"},
+        {"a loop count too large", "E1 lpyr P V1=1e30 >V1 P <", 201,
+         "Run-time error: number out of range (a loop count, or another value that must be a whole number)\n"},
+        {"painting a slot never loaded", "E1 lpyr P E5 P", 210,
+         "Run-time error: object reference is nil (an object used that was never loaded or made, or after done)\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const ScriptFolder folder;
+        ASSERT_EQ(folder.translate(c.script).exitCode, 0);
+        ASSERT_EQ(folder.compile().exitCode, 0);
+        const ChildRun run = folder.runProgram();
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, c.said);
+        EXPECT_GT(folder.programPicture().countNonZero(), 0) << "the pyramid painted first";
+    }
+}
+
+// A DOS-flavour program starts without the window framework and without SDL
+// (the graphics screen loads SDL only when it opens a window); a
+// Windows-flavour program loads the framework only to show a window.
+TEST(GeneratedProgramLinks, NoWindowFrameworkAndNoSdlAtStart)
+{
+    ORVEX_REQUIRE_TOOLS();
+    const char* const kLdd = "/usr/bin/ldd";
+    if (!fs::exists(kLdd)) GTEST_SKIP() << "ldd is not installed";
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "Windows flavour" : "DOS flavour");
+        const ScriptFolder folder;
+        ASSERT_EQ(folder.translate("E1 lpyr P", windows).exitCode, 0);
+        ASSERT_EQ(folder.compile().exitCode, 0);
+        const ChildRun linked = runChild({kLdd, folder.file("program")}, folder.path());
+        ASSERT_EQ(linked.exitCode, 0) << linked.output << linked.errors;
+        EXPECT_NE(linked.output.find("liborvexpas.so"), std::string::npos) << linked.output;
+        EXPECT_EQ(linked.output.find("libQt"), std::string::npos) << linked.output;
+        EXPECT_EQ(linked.output.find("libSDL"), std::string::npos) << linked.output;
     }
 }
 

@@ -123,6 +123,8 @@ TEST_F(PascalProgram, RunTimeErrorStillWritesThePicture)
     const ChildRun run = this->run(png("runerr.png"));
     EXPECT_EQ(run.exitCode, 201);
     EXPECT_TRUE(run.output.starts_with("drawn")) << run.output;
+    EXPECT_EQ(run.errors,
+              "Run-time error: number out of range (a loop count, or another value that must be a whole number)\n");
     const auto picture = orvex::test::readIndexedPng(m_dir.file("runerr.png"));
     ASSERT_TRUE(picture.valid());
     EXPECT_EQ(picture.at(10, 10), 10);
@@ -153,7 +155,9 @@ TEST_F(PascalProgram, EdgesAreDefined)
     const ChildRun run = this->run(png("edges.png"));
     EXPECT_EQ(run.exitCode, 210);
     EXPECT_EQ(run.output, "children\nTRUE TRUE\nreals\ndone\n");
-    EXPECT_TRUE(run.errors.starts_with("Runtime error 210 at ")) << run.errors;
+    EXPECT_EQ(run.errors,
+              "Run-time error: object reference is nil (an object used that was never loaded or made, or after "
+              "done)\n");
     // The exit hook still wrote what the program painted before it stopped.
     EXPECT_GT(orvex::test::readIndexedPng(m_dir.file("edges.png")).countNonZero(), 0);
 }

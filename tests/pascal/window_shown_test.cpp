@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,52 @@ TEST_F(ShownWindow, AWindowDestroyedByItsOwnHandlerGoesWhenTheRunIsOver)
     int32_t height = 0;
     EXPECT_EQ(orv_window_normal_size(m_window, &width, &height), ORV_NO_OBJECT);
     m_window = nullptr;
+}
+
+// A program whose objects fail to load shows its error box and closes the
+// window from the paint, once for every object: each box shows, the paint
+// goes on to its end, and the window closes after it.
+TEST_F(ShownWindow, APaintThatClosesItsWindowAfterEveryBoxEndsTheRunCleanly)
+{
+    for (const int boxes : {2, 3, 9}) {
+        SCOPED_TRACE(boxes);
+        bool paintEnded = false;
+        m_program = Program{};
+        m_program.paint = [&](OrvDc*) {
+            for (int i = 0; i < boxes; ++i) {
+                int32_t button = 0;
+                EXPECT_EQ(orv_message_box(m_window, "Error occured during object load", 32, "Alert", 5, 0x30, &button),
+                          ORV_OK);
+                EXPECT_EQ(button, 1);
+                EXPECT_EQ(orv_window_close(m_window), ORV_OK);
+                // Closing it under its own paint lets the framework free the
+                // picture the paint is finishing: it closes after the paint.
+                EXPECT_NE(topLevel(), nullptr);
+            }
+            paintEnded = true;
+        };
+        create(150, 150);  // starts the window system, which the timer needs
+        int answered = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++answered;
+                box->accept();
+            }
+        });
+        answer.start(5);
+        runWith([&] {
+            QMainWindow* window = topLevel();
+            ASSERT_NE(window, nullptr);
+            window->centralWidget()->grab();  // paints what is due, shown or not
+        });
+        EXPECT_EQ(answered, boxes);
+        EXPECT_TRUE(paintEnded);
+        EXPECT_EQ(m_program.paints, 1);
+        EXPECT_EQ(topLevel(), nullptr) << "the window closed after its paint";
+        EXPECT_EQ(orv_window_destroy(m_window), ORV_OK);
+        m_window = nullptr;
+    }
 }
 
 }  // namespace

@@ -284,19 +284,40 @@ TEST(WindowsProgramMenu, ReDrawRepaintsAboutShowsAndExitEnds)
 TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
 {
     ORVEX_REQUIRE_TOOLS();
+    const std::string kLoadError = "Alert: Error occured during object load\n";
+    std::string nineFailedLoads;
+    for (int slot = 1; slot <= 9; ++slot) nineFailedLoads += "E" + std::to_string(slot) + " lnothere ";
     const struct {
-        const char* name;
-        const char* script;
+        std::string name;
+        std::string script;
         bool picture;  ///< false: ORVEX_SCREEN unset
         int exitCode;
-        const char* said;
+        std::string output;
+        std::string errors;
     } kCases[] = {
-        // The error box, then the window closes and the program ends.
-        {"object file missing", "E1 lnothere P", true, 0, "Alert: Error occured during object load\n"},
+        // One error box for every object that does not load, then the
+        // window closes and the program ends; nothing touches the objects
+        // that failed.
+        {"object file missing", "E1 lnothere P", true, 0, kLoadError, ""},
+        {"two files missing", "E1 lnothere E2 lnothere P", true, 0, kLoadError + kLoadError, ""},
+        {"three files missing", "E1 lnothere E2 lpyr E3 lnothere E4 lnothere E2 P", true, 0,
+         kLoadError + kLoadError + kLoadError, ""},
+        {"nine files missing", nineFailedLoads + "P", true, 0,
+         kLoadError + kLoadError + kLoadError + kLoadError + kLoadError + kLoadError + kLoadError + kLoadError +
+             kLoadError,
+         ""},
         {"no picture asked for and no display", "E1 lpyr P", false, 1,
          "There is no display for the window; set DISPLAY, or ORVEX_SCREEN=png:FILE to paint the window into a "
-         "picture\n"},
-        {"painting an empty slot", "E1 lpyr E2 P", true, 217, "EObjectCheck: Object reference is Nil"},
+         "picture\n",
+         ""},
+        // Run-time errors: one line on standard error, the error's number
+        // as exit code (in a window the same text in an "Alert" box).
+        {"painting an empty slot", "E1 lpyr E2 P", true, 210, "",
+         "Run-time error: object reference is nil (an object used that was never loaded or made, or after done)\n"},
+        {"whole-number division by zero", "E1 lpyr P V1=0 V2=5%V1", true, 200, "",
+         "Run-time error: division by zero\n"},
+        {"a loop count too large", "E1 lpyr V1=1e30 >V1 P <", true, 201, "",
+         "Run-time error: number out of range (a loop count, or another value that must be a whole number)\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -309,11 +330,8 @@ TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
                                     {"WAYLAND_DISPLAY", std::nullopt},
                                     {"QT_QPA_PLATFORM", std::nullopt}});
         EXPECT_EQ(run.exitCode, c.exitCode);
-        const std::string said = run.output + run.errors;
-        if (c.exitCode == 217)
-            EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        else
-            EXPECT_EQ(run.output, c.said) << run.errors;
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.errors, c.errors);
     }
 }
 

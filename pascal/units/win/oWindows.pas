@@ -83,7 +83,7 @@ var
 
 implementation
 
-uses orvexc;
+uses orvexc, orvexerr;
 
 constructor TWindowsObject.init(AParent : PWindowsObject);
 begin
@@ -240,5 +240,6 @@ end;
 
 begin
   application := nil;
+  orvErrorsInBox := true;
   orvCheck(orv_set_stop_handler(orvStopFromLibrary));
 end.

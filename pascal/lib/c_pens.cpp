@@ -4,6 +4,7 @@
 // a process pen the first time the pen is selected into it.
 #include "orvex_pascal.h"
 #include "c_boundary.h"
+#include "handle_registry.h"
 #include "paint_context.h"
 #include "program_resources.h"
 
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <new>
 #include <string_view>
-#include <unordered_set>
 
 namespace {
 
@@ -35,9 +35,9 @@ PenTable& penTable()
     return table;
 }
 
-std::unordered_set<OrvDc*>& liveContexts()
+orvex::pascal::HandleRegistry<OrvDc>& liveContexts()
 {
-    static std::unordered_set<OrvDc*> contexts;
+    static orvex::pascal::HandleRegistry<OrvDc> contexts;
     return contexts;
 }
 
@@ -64,12 +64,12 @@ namespace orvex::pascal {
 PaintContext::PaintContext(gdi::RgbImage& image) : m_dc(std::make_unique<OrvDc>(image))
 {
     m_dc->selected = kBlackStockPen;
-    liveContexts().insert(m_dc.get());
+    liveContexts().add(m_dc.get());
 }
 
-PaintContext::~PaintContext() { liveContexts().erase(m_dc.get()); }
+PaintContext::~PaintContext() { liveContexts().remove(m_dc.get()); }
 
-OrvDc* liveContext(OrvDc* dc) { return dc != nullptr && liveContexts().contains(dc) ? dc : nullptr; }
+OrvDc* liveContext(OrvDc* dc) { return liveContexts().live(dc); }
 
 }  // namespace orvex::pascal
 
