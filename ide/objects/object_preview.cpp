@@ -256,6 +256,18 @@ void ObjectPreview::showObjectFile(const QString& path)
     redraw();
 }
 
+void ObjectPreview::showMessage(const QString& text)
+{
+    if (m_running) m_running->store(true);
+    ++m_requested;
+    m_diagnostics.clear();
+    m_stale = false;
+    m_objects.clear();
+    showObjects({});
+    m_status->setText(text);
+    redraw();
+}
+
 QStringList ObjectPreview::objectNames() const
 {
     QStringList names;

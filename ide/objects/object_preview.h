@@ -41,6 +41,8 @@ public:
     void setSourceText(std::string text, const std::string& sourceName);
     /// Shows one object file, read only: ".3d2" simple, ".3ds" complex.
     void showObjectFile(const QString& path);
+    /// Shows no object, only text in the account line; a compile still running is cancelled.
+    void showMessage(const QString& text);
 
     /// The diagnostics of the last finished compile.
     const std::vector<SourceDiagnostic>& diagnostics() const { return m_diagnostics; }

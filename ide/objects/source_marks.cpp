@@ -16,10 +16,15 @@ QTextCursor placeOf(QPlainTextEdit& editor, const SourceDiagnostic& diagnostic)
     const QTextBlock block = editor.document()->findBlockByNumber(diagnostic.line - 1);
     if (diagnostic.line <= 0 || !block.isValid()) return {};
     const QString text = block.text();
-    // The column counts from 1; a place behind the line's end marks its last character.
-    int start = std::clamp(diagnostic.column - 1, 0, std::max(0, int(text.size()) - 1));
+    const auto blank = [&text](int at) { return at >= text.size() || text[at] == u' ' || text[at] == u'\t'; };
+    // The compiler's reading position stands behind the word it could not
+    // take: a place on a blank right after a word marks that word.
+    int start = std::clamp(diagnostic.column - 1, 0, int(text.size()));
+    if (blank(start) && start > 0 && !blank(start - 1)) {
+        while (start > 0 && !blank(start - 1)) --start;
+    }
     int end = start;
-    while (end < text.size() && text[end] != u' ' && text[end] != u'\t') ++end;
+    while (!blank(end)) ++end;
     if (end == start) end = std::min(int(text.size()), start + 1);
     QTextCursor cursor(block);
     cursor.setPosition(block.position() + start);

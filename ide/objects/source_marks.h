@@ -11,8 +11,10 @@ class QPlainTextEdit;
 namespace orvex::ide::objects {
 
 /// Replaces the editor's marks with one per diagnostic that has a line: a
-/// red (error) or orange (warning) wavy underline under the word from the
-/// column on (one character at least, inside the line) and the line tinted.
+/// red (error) or orange (warning) wavy underline and the line tinted. The
+/// underline is under the word at the column, or under the word just before
+/// it when the column is the blank or the end behind a word (where the
+/// compiler's caret stands after a word it refused); one character at least.
 /// An empty list clears them.
 void markDiagnostics(QPlainTextEdit& editor, const std::vector<SourceDiagnostic>& diagnostics);
 

@@ -28,7 +28,8 @@ TEST(SourceMarks, UnderlineTheWordAtEachPlace)
         std::vector<std::string> words;
     } kCases[] = {
         {"the word from the column", {Severity::Error, 2, 13, "bad"}, {"x"}},
-        {"a column behind the end marks the last character", {Severity::Error, 3, 40, "end"}, {"E"}},
+        {"the end behind a word marks the word", {Severity::Error, 3, 40, "end"}, {"LINE"}},
+        {"the blank behind a word marks the word", {Severity::Error, 2, 14, "after"}, {"x"}},
         {"a column before a word marks it from there", {Severity::Warning, 1, 14, "cut"}, {"A"}},
         {"no line, no mark", {Severity::Error, 0, 1, "writing"}, {}},
         {"a line beyond the text, no mark", {Severity::Error, 9, 1, "EOF"}, {}},
