@@ -205,6 +205,74 @@ void BM_LineRasterAgainstPlainLoop(benchmark::State& state, const std::vector<Se
 BENCHMARK_CAPTURE(BM_LineRasterAgainstPlainLoop, long_lines, &randomSegments);
 BENCHMARK_CAPTURE(BM_LineRasterAgainstPlainLoop, short_lines, &shortSegments);
 
+// The device context's lineTo against the same rasteriser writing the RGB
+// pixel inline, on the same lines in alternating batches: what the pen, the
+// call and the image's own line cost on top of the pixels.
+void BM_RgbLineToAgainstInlinedWrite(benchmark::State& state, const std::vector<Segment>& (*lineSet)())
+{
+    using Clock = std::chrono::steady_clock;
+    const std::vector<Segment>& segments = lineSet();
+    orvex::gdi::RgbImage image(640, 480);
+    orvex::gdi::DeviceContext dc(image);
+    dc.selectPen(dc.createPen({200, 40, 90}));
+    std::vector<orvex::gdi::Rgb> pixels(640 * 480);
+    orvex::gdi::Rgb* const data = pixels.data();
+    constexpr std::size_t kBatch = 256;
+    std::size_t next = 0;
+    double inlined = 0, lineTo = 0;
+    for (auto _ : state) {
+        auto timed = [&](double& total, auto draw) {
+            const auto start = Clock::now();
+            for (std::size_t i = 0; i < kBatch; ++i) draw(segments[(next + i) % segments.size()]);
+            benchmark::ClobberMemory();
+            total += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        const orvex::gdi::Rgb colour{200, 40, 90};
+        auto drawInlined = [&] {
+            timed(inlined, [&](const Segment& s) {
+                orvex::raster::rasterLine(s.x1, s.y1, s.x2, s.y2, 640, 480, orvex::raster::EndPoint::LeftOut,
+                                          [=](int x, int y) {
+                                              data[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] =
+                                                  colour;
+                                          });
+            });
+        };
+        auto drawLineTo = [&] {
+            timed(lineTo, [&](const Segment& s) {
+                dc.moveTo(s.x1, s.y1);
+                dc.lineTo(s.x2, s.y2);
+            });
+        };
+        if (next / kBatch % 2 == 0) {
+            drawInlined();
+            drawLineTo();
+        } else {
+            drawLineTo();
+            drawInlined();
+        }
+        next += kBatch;
+    }
+    benchmark::DoNotOptimize(data);
+    benchmark::DoNotOptimize(image.pixels().data());
+    const double lines = static_cast<double>(state.iterations() * kBatch);
+    state.counters["inlined_ns"] = inlined / lines * 1e9;
+    state.counters["line_to_ns"] = lineTo / lines * 1e9;
+    state.counters["line_to/inlined"] = lineTo / inlined;
+}
+BENCHMARK_CAPTURE(BM_RgbLineToAgainstInlinedWrite, long_lines, &randomSegments);
+BENCHMARK_CAPTURE(BM_RgbLineToAgainstInlinedWrite, short_lines, &shortSegments);
+
+// Filling a 1280 x 1024 window white, as every repaint starts.
+void BM_RgbFillWhite(benchmark::State& state)
+{
+    orvex::gdi::RgbImage image(1280, 1024);
+    for (auto _ : state) {
+        image.fill({255, 255, 255});
+        benchmark::DoNotOptimize(image.pixels().data());
+    }
+}
+BENCHMARK(BM_RgbFillWhite);
+
 // A turn and a paint per iteration, as the demo does, offscreen (no pacing).
 void BM_ScreenPyramidPaints(benchmark::State& state)
 {

@@ -2,8 +2,6 @@
 // shared rasteriser with the end point left out.
 #include "device_context.h"
 
-#include "platform/raster/line_raster.h"
-
 namespace orvex::gdi {
 namespace {
 
@@ -38,11 +36,13 @@ bool DeviceContext::deletePen(PenHandle pen)
 
 PenHandle DeviceContext::selectPen(PenHandle pen)
 {
-    if (m_pens.find(pen) == m_pens.end()) {
+    const auto found = m_pens.find(pen);
+    if (found == m_pens.end()) {
         return kNoPen;
     }
     const PenHandle previous = m_selected;
     m_selected = pen;
+    m_penColour = found->second;
     return previous;
 }
 
@@ -54,10 +54,7 @@ void DeviceContext::moveTo(int x, int y)
 
 void DeviceContext::lineTo(int x, int y)
 {
-    const Rgb colour = m_pens.at(m_selected);
-    RgbImage& image = m_image;
-    raster::rasterLine(m_x, m_y, x, y, image.width(), image.height(), raster::EndPoint::LeftOut,
-                       [&](int px, int py) { image.setPixel(px, py, colour); });
+    m_image.line(m_x, m_y, x, y, m_penColour, raster::EndPoint::LeftOut);
     m_x = x;
     m_y = y;
 }

@@ -50,6 +50,7 @@ private:
     std::map<PenHandle, Rgb> m_pens;
     PenHandle m_nextPen;
     PenHandle m_selected;
+    Rgb m_penColour{0, 0, 0};  ///< the selected pen's, looked up once per selection
     int m_x = 0;
     int m_y = 0;
 };

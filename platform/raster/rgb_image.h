@@ -2,6 +2,8 @@
 // and the windows of the toolkit draw on.
 #pragma once
 
+#include "line_raster.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     Rgb pixel(int x, int y) const;
     void setPixel(int x, int y, Rgb colour);
     void fill(Rgb colour);
+    /// Draws from (x1, y1) to (x2, y2), clipped to the image whatever the
+    /// coordinates; endPoint says whether (x2, y2) itself is drawn.
+    void line(int x1, int y1, int x2, int y2, Rgb colour, EndPoint endPoint);
     const std::vector<Rgb>& pixels() const { return m_pixels; }
 
 private:
