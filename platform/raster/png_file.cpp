@@ -6,23 +6,33 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace orvex::raster {
 namespace {
 
+// The fastest level whose files stay within a fifth of the default's on the
+// toolkit's pictures (mostly one colour with thin lines): the levels below
+// it do not look for better matches and double such files.
+constexpr int kCompressionLevel = 4;
+
+// libpng hands over a few kilobytes at a time; the whole file is gathered in
+// memory and written in one piece.
 struct PngOutput {
-    dos::ReplacingFile* file = nullptr;
+    std::vector<std::uint8_t>* bytes = nullptr;
     char message[200] = "";
 };
 
-// The file keeps the first failed write and its cause for the commit;
-// libpng is stopped at once.
+// No exception may cross libpng's C frames: running out of memory stops
+// libpng through its own error path.
 void onPngWrite(png_structp png, png_bytep data, png_size_t length)
 {
     auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
-    if (!output->file->write(std::as_bytes(std::span(data, length)))) {
-        png_error(png, "write failed");
+    try {
+        output->bytes->insert(output->bytes->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
     }
 }
 
@@ -66,6 +76,7 @@ bool writeRows(const PngPicture& picture, const png_color* palette, int paletteS
         return false;
     }
     png_set_write_fn(png, &output, onPngWrite, onPngFlush);
+    png_set_compression_level(png, kCompressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
                  colourType(picture.form), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (paletteSize > 0) {
@@ -118,12 +129,16 @@ bool encodePng(const PngPicture& picture, dos::ReplacingFile& file, std::string&
     std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
     auto* first = const_cast<png_bytep>(picture.bytes.data());
     for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = first + row * rowBytes;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(rowBytes * rows.size() / 4 + 1024);
     PngOutput output;
-    output.file = &file;
+    output.bytes = &bytes;
     if (!writeRows(picture, palette.data(), static_cast<int>(palette.size()), rows.data(), output)) {
         error = output.message;
         return false;
     }
+    // A failed write stays with the file, which says why at its commit.
+    file.write(std::as_bytes(std::span(bytes)));
     return true;
 }
 
