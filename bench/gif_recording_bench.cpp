@@ -5,6 +5,7 @@
 // reported beside it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,6 +47,40 @@ void BM_OrvdemoPng(benchmark::State& state) { record(state, "'" ORVEX_BIN "/orvd
 void BM_OrvdemoGif(benchmark::State& state) { record(state, "'" ORVEX_BIN "/orvdemo'", "gif", kOrvdemoPaints); }
 BENCHMARK(BM_OrvdemoPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrvdemoGif)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same program recorded into a GIF and written into a PNG, alternately in
+// one run: the GIF's cost per paint and the ratio of the two runs.
+void gifAgainstPng(benchmark::State& state, const std::string& command, int paints)
+{
+    using Clock = std::chrono::steady_clock;
+    const fs::path gif = fs::temp_directory_path() / "orvex-bench-ratio.gif";
+    const fs::path png = fs::temp_directory_path() / "orvex-bench-ratio.png";
+    double gifSeconds = 0, pngSeconds = 0;
+    auto timed = [&](double& total, const std::string& screen) {
+        const auto start = Clock::now();
+        const bool ran = run(command, screen);
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        return ran;
+    };
+    for (auto _ : state) {
+        if (!timed(gifSeconds, "gif:" + gif.string()) || !timed(pngSeconds, "png:" + png.string())) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["gif/png"] = gifSeconds / pngSeconds;
+    if (paints > 0) state.counters["gif_us_per_paint"] = (gifSeconds - pngSeconds) / runs / paints * 1e6;
+    fs::remove(gif);
+    fs::remove(png);
+}
+void BM_OrvdemoGifAgainstPng(benchmark::State& state)
+{
+    gifAgainstPng(state, "'" ORVEX_BIN "/orvdemo'", kOrvdemoPaints);
+}
+void BM_OrnDemoGifAgainstPng(benchmark::State& state) { gifAgainstPng(state, "'" ORVEX_BIN "/orn' demo", 0); }
+BENCHMARK(BM_OrvdemoGifAgainstPng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_OrnDemoGifAgainstPng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_SampleGif(benchmark::State& state, const char* script)
 {
