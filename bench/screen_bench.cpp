@@ -230,11 +230,10 @@ void BM_RgbLineToAgainstInlinedWrite(benchmark::State& state, const std::vector<
         const orvex::gdi::Rgb colour{200, 40, 90};
         auto drawInlined = [&] {
             timed(inlined, [&](const Segment& s) {
-                orvex::raster::rasterLine(s.x1, s.y1, s.x2, s.y2, 640, 480, orvex::raster::EndPoint::LeftOut,
-                                          [=](int x, int y) {
-                                              data[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] =
-                                                  colour;
-                                          });
+                orvex::raster::rasterLine(
+                    s.x1, s.y1, s.x2, s.y2, 640, 480, orvex::raster::EndPoint::LeftOut, [=](int x, int y) {
+                        data[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = colour;
+                    });
             });
         };
         auto drawLineTo = [&] {
