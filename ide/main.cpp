@@ -2,6 +2,7 @@
 #include "ide/ormi_frame.h"
 #include "ide/script_editor.h"
 #include "ide/welcome.h"
+#include "platform/dos/temporary_files.h"
 #include "platform/owl/application.h"
 
 #include <QGuiApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         std::puts("ormi " ORVEX_VERSION);
         return 0;
     }
+    orvex::dos::protectFileWrites();
     orvex::owl::Application app(argc, argv, QStringLiteral("EditApp"));
     std::unique_ptr<QWidget> welcome = orvex::ide::showWelcome();
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "object_parser.h"
+#include "source_file.h"
 #include "platform/dos/replacing_file.h"
 
 #include <string>
@@ -13,7 +14,9 @@ namespace orvex::objc {
 
 class InStreamFile : public InStreamSink {
 public:
-    explicit InStreamFile(std::string name) : m_name(std::move(name)) {}
+    /// source is the file being compiled; a name that would replace it is
+    /// refused as a file that cannot be written. It outlives this object.
+    InStreamFile(std::string name, const SourceFile& source) : m_name(std::move(name)), m_source(source) {}
 
     /// Lines end with CR LF like every text file the toolkit generates.
     bool writeLine(const std::string& line) override;
@@ -25,6 +28,7 @@ public:
 
 private:
     std::string m_name;
+    const SourceFile& m_source;
     dos::ReplacingFile m_file;
     bool m_opened = false;
     bool m_failed = false;

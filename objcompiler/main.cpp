@@ -3,12 +3,14 @@
 #include "objcompiler/orx_program.h"
 
 #include "cli/command_line.h"
+#include "platform/dos/temporary_files.h"
 
 #include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    orvex::dos::protectFileWrites();
     const std::vector<std::string> parameters = orvex::cli::parametersOf(argc, argv);
     int code = orvex::objc::runOrx(parameters, std::cout, std::cerr);
     // Messages nobody could read are a failure the caller must hear of; a

@@ -69,7 +69,7 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
     if (source.openResult() != dos::kIoOk) {
         return fail(kExitInputNotOpened, settings.inputName, " Could not be opened, Aborting");
     }
-    InStreamFile inStream(settings.temporaryFileName);
+    InStreamFile inStream(settings.temporaryFileName, source);
     ObjectParser parser(source, console, settings.echo, inStream);
     std::optional<ParseError> error = parser.run();
     if (source.readResult() != dos::kIoOk) {

@@ -1,6 +1,8 @@
 // An object source read from its file once per pass.
 #include "source_file.h"
 
+#include "platform/dos/replacing_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -41,6 +43,8 @@ bool SourceFile::spoolToTemporaryFile()
     m_file = std::move(copy);
     return true;
 }
+
+bool SourceFile::isReplacedBy(const std::string& name) const { return dos::replacesOpenFile(name, m_file.get()); }
 
 void SourceFile::restart()
 {

@@ -30,6 +30,10 @@ public:
     /// 0, or the code of the first failed read since the file opened.
     dos::IoResult readResult() const { return m_readResult; }
 
+    /// Whether replacing name would replace this source (never for a source
+    /// read from a pipe, which is read from a copy).
+    bool isReplacedBy(const std::string& name) const;
+
     void restart() override;
     bool next(std::string& line) override;
 

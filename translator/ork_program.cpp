@@ -8,7 +8,6 @@
 #include "program_template.h"
 #include "orvex/hdr3d.h"
 #include "platform/dos/console_text.h"
-#include "platform/dos/dos_path.h"
 #include "platform/dos/replacing_file.h"
 #include "platform/dos/text_file.h"
 #include "script_translator.h"
@@ -20,7 +19,6 @@
 #include <ostream>
 #include <span>
 #include <streambuf>
-#include <sys/stat.h>
 #include <vector>
 
 namespace orvex::translator {
@@ -73,17 +71,6 @@ private:
     dos::ReplacingFile& m_file;
     std::vector<char> m_buffer;
 };
-
-// The program would take the script's place; keep the script.
-bool isSameFile(std::FILE* script, const std::string& outputName)
-{
-    const dos::ResolvedPath output = dos::resolveForCreate(outputName);
-    struct stat scriptStatus {};
-    struct stat outputStatus {};
-    return output.result == dos::kIoOk && ::fstat(::fileno(script), &scriptStatus) == 0 &&
-           ::stat(output.path.c_str(), &outputStatus) == 0 && scriptStatus.st_dev == outputStatus.st_dev &&
-           scriptStatus.st_ino == outputStatus.st_ino;
-}
 
 // Names are strings of at most 255 characters; a longer one, cut, would name
 // another file. The extension a name without a dot gets counts too.
@@ -238,7 +225,8 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date, std::strin
     // script error, a script that cannot be read to its end or a failed write
     // leaves the older file as it was.
     dos::ReplacingFile output;
-    if (isSameFile(script.get(), settings.outputName) || !output.open(settings.outputName).ok())
+    // The program would take the script's place: keep the script.
+    if (dos::replacesOpenFile(settings.outputName, script.get()) || !output.open(settings.outputName).ok())
         return cannotWrite(settings.outputName);
     run.console = "\n" + std::string(kBanner) + "\n" +
                   (settings.flavour == Flavour::Windows ? "Generating source for Windows (TPW) environment\n"

@@ -1,6 +1,7 @@
 // orvdemo: the DOS demo program.
 #include "demos/orvdemo/orvdemo.h"
 #include "orvex/dos/graphics_startup.h"
+#include "platform/dos/temporary_files.h"
 
 #include <iostream>
 #include <string_view>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
                   << " from the current folder on the graphics screen, then waits for a key.\n";
         return orvex::demos::kExitDemoDone;
     }
+    orvex::dos::protectFileWrites();
     orvex::dos::startGraphics();
     orvex::demos::ProcessDemoScreen screen;
     return orvex::demos::runOrvdemo(screen, std::cout);

@@ -3,6 +3,7 @@
 #include "demos/orvdemw/offscreen_run.h"
 #include "demos/orvdemw/orvdemw_window.h"
 #include "pascal/lib/window_settings.h"
+#include "platform/dos/temporary_files.h"
 #include "platform/owl/application.h"
 #include "platform/owl/display.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         std::cout << "orvdemw " ORVEX_VERSION "\n";
         return 0;
     }
+    orvex::dos::protectFileWrites();
     using namespace orvex::demos;
     const RunSettings settings = readRunSettings();
     if (const auto* refused = std::get_if<SettingError>(&settings)) {

@@ -13,6 +13,7 @@
 #include "orvex/project3.h"
 #include "orvex/rt_obj.h"
 #include "orvex/win/win_canvas.h"
+#include "platform/dos/temporary_files.h"
 #include "platform/screen/graph_result.h"
 #include "platform/screen/graphics_screen.h"
 #include "platform/screen/program_stop.h"
@@ -141,6 +142,7 @@ int32_t orv_set_stop_handler(OrvStopHandler handler)
 int32_t orv_start_graphics(void)
 {
     return guarded([] {
+        orvex::dos::protectFileWrites();
         orvex::dos::startGraphics();
         return int32_t{ORV_OK};
     });

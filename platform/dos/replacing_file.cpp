@@ -1,10 +1,14 @@
 // Replacing a file through a temporary file beside it and a rename.
 #include "replacing_file.h"
 
+#include "temporary_files.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -33,6 +37,37 @@ std::string baseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Holds the signals that end a process for a scope, so that a file is never
+// created without its name being known to the handlers that remove it.
+class HeldSignals {
+public:
+    HeldSignals()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&held, signalNumber);
+        ::pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+    }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+    ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+
+private:
+    sigset_t m_previous{};
+};
+
+// Makes a completed rename durable: the folder's entry reaches the disk. A
+// folder that cannot be synced (some file systems refuse) leaves the new
+// file in place all the same, so that is not a failure of the replacement.
+void syncFolderOf(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
 }  // namespace
 
 ReplacingFile::~ReplacingFile() { discard(); }
@@ -41,7 +76,9 @@ void ReplacingFile::discard()
 {
     if (m_descriptor >= 0) ::close(m_descriptor);
     m_descriptor = -1;
+    // Removed before it is forgotten, so that a signal in between finds it still known.
     if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+    m_registration.release();
     m_temporary.clear();
 }
 
@@ -84,14 +121,16 @@ ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
     // Hidden, and named after the target and this process, so that no DOS
     // name lookup mistakes it for a file of the user's. The target's name is
     // shortened so that a target of the longest name still has a temporary.
-    static unsigned serial = 0;
+    static std::atomic<unsigned> serial = 0;
     const std::string stem = baseOf(m_target).substr(0, 200);
+    const HeldSignals held;
     for (int attempt = 0; attempt < 100 && m_descriptor < 0; ++attempt) {
         m_temporary = folderOf(m_target) + "." + stem + "." + std::to_string(::getpid()) + "." +
                       std::to_string(++serial) + ".tmp";
         m_descriptor = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_descriptor < 0 && errno != EEXIST) break;
     }
+    if (m_descriptor >= 0) m_registration.registerName(m_temporary);
     if (m_descriptor < 0) {
         const ReplaceResult failure = failedWithErrno(ReplaceStep::Open);
         m_temporary.clear();
@@ -136,6 +175,9 @@ ReplaceResult ReplacingFile::commit()
         m_writeResult = kIoWriteFault;
         m_writeError = EBADF;
     }
+    // Synced before the rename: after a power loss the name must not point
+    // at a file whose contents never reached the disk.
+    if (m_writeResult == kIoOk && !m_temporary.empty() && ::fsync(m_descriptor) != 0) fail(errno);
     if (m_writeResult == kIoOk && ::close(m_descriptor) != 0)
         fail(errno);
     else if (m_writeResult != kIoOk && m_descriptor >= 0)
@@ -147,8 +189,20 @@ ReplaceResult ReplacingFile::commit()
         discard();
         return failed(ReplaceStep::Write, m_writeResult, m_writeError);
     }
+    if (!m_temporary.empty()) syncFolderOf(m_target);
+    m_registration.release();
     m_temporary.clear();
     return {};
+}
+
+bool replacesOpenFile(const std::string& name, std::FILE* file)
+{
+    const ResolvedPath target = resolveForCreate(name);
+    struct stat fileStatus {};
+    struct stat targetStatus {};
+    return file != nullptr && target.result == kIoOk && ::fstat(::fileno(file), &fileStatus) == 0 &&
+           ::stat(target.path.c_str(), &targetStatus) == 0 && fileStatus.st_dev == targetStatus.st_dev &&
+           fileStatus.st_ino == targetStatus.st_ino;
 }
 
 ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes)

@@ -5,8 +5,10 @@
 
 #include "dos_path.h"
 #include "io_result.h"
+#include "temporary_files.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -31,7 +33,9 @@ struct ReplaceResult {
 /// folder and renamed over the target by commit(). The target is resolved
 /// DOS-style as for creating (a name differing only in case is the file
 /// replaced). Dropped without commit, the temporary file is removed and the
-/// target is as it was.
+/// target is as it was; so it is when the process ends first (see
+/// protectFileWrites). The commit syncs the new contents before the rename
+/// and the folder after it.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -64,9 +68,15 @@ private:
     int m_descriptor = -1;
     std::string m_target;
     std::string m_temporary;
+    TemporaryFileName m_registration;
     IoResult m_writeResult = kIoOk;
     int m_writeError = 0;
 };
+
+/// Whether replacing name (resolved as for creating, links followed) would
+/// replace the open file: a program that reads one file while it writes
+/// another must refuse to write over what it reads.
+bool replacesOpenFile(const std::string& name, std::FILE* file);
 
 /// Replaces the file name with bytes through a ReplacingFile.
 ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes);

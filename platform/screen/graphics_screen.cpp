@@ -6,6 +6,7 @@
 #include "program_stop.h"
 
 #include "platform/dos/open_file.h"
+#include "platform/dos/temporary_files.h"
 
 #include <algorithm>
 #include <csignal>
@@ -35,8 +36,7 @@ void onSignal(int signalNumber)
 {
     if (g_graphicsActive == 0 || g_pendingSignal != 0) {
         // Nothing to close, or the program did not react to the first signal.
-        std::signal(signalNumber, SIG_DFL);
-        std::raise(signalNumber);
+        dos::endBySignal(signalNumber);
         return;
     }
     g_pendingSignal = signalNumber;

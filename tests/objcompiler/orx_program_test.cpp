@@ -490,6 +490,33 @@ TEST(Orx, InStreamFileReplacesItsOldVersionOnlyAfterASuccessfulParse)
     }
 }
 
+// The in-stream file never takes the place of the source it comes from,
+// however the option names it.
+TEST(Orx, InStreamFileNamingTheSourceIsRefused)
+{
+    const std::string source = "MODULE helper INSERT INSTREAM\r\n  writeln(1);\r\nEND-INSTREAM END-MODULE\r\n";
+    const struct {
+        const char* name;
+        const char* option;
+    } kCases[] = {
+        {"as given", "-POmod.3dd"},
+        {"in other letter case", "-POMOD.3DD"},
+        {"through a link", "-POlink.3dd"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        orvex::test::TempDir work;
+        writeText(work.path() / "mod.3dd", source);
+        fs::create_symlink("mod.3dd", work.path() / "link.3dd");
+        const auto run = test::runOrxIn(work.path(), {"mod", c.option});
+        EXPECT_EQ(run.exitCode, 254);
+        EXPECT_NE(run.output.find(std::string(c.option + 3) + " Could not be written, Aborting"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(readText(work.path() / "mod.3dd"), source);
+        EXPECT_EQ(filesIn(work.path()), (Names{"mod.3dd", "link.3dd"}));
+    }
+}
+
 // A file name reaches the terminal with its control characters escaped, so
 // that a hostile name cannot drive the terminal.
 TEST(Orx, FileNamesAreShownWithControlCharactersEscaped)

@@ -22,6 +22,7 @@ namespace orvex::test {
 
 struct ChildRun {
     int exitCode = -1;  ///< -1 when the program did not exit normally
+    int endingSignal = 0;  ///< the signal that ended the program, 0 when it exited
     std::string output;
     std::string errors;
 };
@@ -47,6 +48,13 @@ public:
             // A group of its own, so that a hung program goes together with
             // whatever it started (orfpc's compiler and linker).
             setpgid(0, 0);
+            // Started as a shell starts it: every signal at its default
+            // action and none held, so that a program which must ignore one
+            // (a write beyond the file size limit) is seen to do so itself.
+            for (int signalNumber : {SIGXFSZ, SIGPIPE, SIGINT, SIGTERM, SIGHUP}) std::signal(signalNumber, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
             dup2(outputPipe[1], STDOUT_FILENO);
             dup2(errorPipe[1], STDERR_FILENO);
             for (int end : {outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]}) close(end);
@@ -142,7 +150,10 @@ public:
             }
         }
         int status = 0;
-        if (waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status) && !killed) run.exitCode = WEXITSTATUS(status);
+        if (waitpid(m_pid, &status, 0) == m_pid && !killed) {
+            if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) run.endingSignal = WTERMSIG(status);
+        }
         return run;
     }
 
