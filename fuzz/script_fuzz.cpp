@@ -1,12 +1,15 @@
 // Runs the input as a script on a recording host, one line per input line,
 // with a bound on the work a run may do. Object files the script loads come
-// from the scratch folder, which holds a small cube to load.
+// from the scratch folder, which holds a small cube and a complex object of
+// three children to load, so that the child commands M, R and S reach
+// children.
 #include "fuzz_support.h"
 
 #include "macro/interpreter.h"
 #include "tests/support/recording_canvas.h"
 #include "orvex/rt_obj.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -66,9 +69,8 @@ private:
 };
 
 /// A cube, so that scripts that load "CUBE" get as far as painting it.
-void writeCube()
+void appendCube(Real6Writer& writer)
 {
-    Real6Writer writer;
     writer.write(8);
     for (int i = 0; i < 8; ++i) {
         writer.write(i & 1 ? 50 : -50);
@@ -81,7 +83,31 @@ void writeCube()
         writer.write(edge[0]);
         writer.write(edge[1]);
     }
-    require(dos::writeWholeFile("CUBE.3D2", writer.bytes()) == dos::kIoOk, "the cube could not be written");
+}
+
+/// A line from (x1, y1, z1) to (x2, y2, z2).
+void appendLine(Real6Writer& writer, std::initializer_list<double> ends)
+{
+    writer.write(2);
+    for (double value : ends) writer.write(value);
+    writer.write(1);
+    writer.write(1);
+    writer.write(2);
+}
+
+void writeObjects()
+{
+    Real6Writer cube;
+    appendCube(cube);
+    require(dos::writeWholeFile("CUBE.3D2", cube.bytes()) == dos::kIoOk, "the cube could not be written");
+    // "GROUP": a cube off the centre and two lines, children 1 to 3, so that
+    // a child's own centre differs from the whole's.
+    Real6Writer group;
+    group.write(3);
+    appendCube(group);
+    appendLine(group, {-100, 0, 0, 100, 50, 0});
+    appendLine(group, {0, -100, 40, 0, 100, 40});
+    require(dos::writeWholeFile("GROUP.3DS", group.bytes()) == dos::kIoOk, "the group could not be written");
 }
 
 }  // namespace
@@ -89,7 +115,7 @@ void writeCube()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::enterScratchFolder();
-    writeCube();
+    writeObjects();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     BoundedHost host(fuzz::splitAt(text, '\n'));
     const RunOutcome outcome = runScript(host);
