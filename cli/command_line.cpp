@@ -152,4 +152,14 @@ std::string cannotOpenLine(std::string_view tool, const std::string& name, int r
            "\n";
 }
 
+int finishConsole(std::ostream& console, std::ostream& errors, int exitCode, const ConsoleFailure& failure)
+{
+    // Standard output shares its buffer with the C library's, and a full
+    // disk or a closed pipe often shows only when that buffer is flushed.
+    console.flush();
+    if (console) return exitCode;
+    errors << failure.message << std::flush;
+    return exitCode == 0 ? failure.exitCode : exitCode;
+}
+
 }  // namespace orvex::cli

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,5 +119,19 @@ std::string unknownOptionLine(std::string_view tool, std::string_view option, st
 /// again of the system; result, the code the opening gave, names the reason
 /// when the system no longer sees one.
 std::string cannotOpenLine(std::string_view tool, const std::string& name, int result);
+
+/// How a tool says that its standard output could not be written.
+struct ConsoleFailure {
+    /// One line, ended with "\n", for standard error.
+    std::string_view message;
+    int exitCode;
+};
+
+/// The last step of every tool's run: flushes console and gives the code to
+/// end with. A report nobody could read is a failure the caller must hear
+/// of, so a run that succeeded (0) whose console failed says failure.message
+/// on errors and ends with failure.exitCode; a run that failed already keeps
+/// its own code.
+int finishConsole(std::ostream& console, std::ostream& errors, int exitCode, const ConsoleFailure& failure);
 
 }  // namespace orvex::cli

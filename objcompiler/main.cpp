@@ -5,21 +5,12 @@
 #include "cli/command_line.h"
 #include "platform/dos/temporary_files.h"
 
-#include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
     orvex::dos::protectFileWrites();
-    const std::vector<std::string> parameters = orvex::cli::parametersOf(argc, argv);
-    int code = orvex::objc::runOrx(parameters, std::cout, std::cerr);
-    // Messages nobody could read are a failure the caller must hear of; a
-    // run that failed already keeps its own code.
-    std::cout.flush();
-    const bool consoleFailed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
-    if (consoleFailed) {
-        std::cerr << "orx: standard output could not be written\n";
-        if (code == orvex::objc::kExitOk) code = orvex::objc::kExitConsoleNotWritten;
-    }
-    return code;
+    const int code = orvex::objc::runOrx(orvex::cli::parametersOf(argc, argv), std::cout, std::cerr);
+    return orvex::cli::finishConsole(std::cout, std::cerr, code,
+                                     {"orx: standard output could not be written\n", orvex::objc::kExitConsoleNotWritten});
 }

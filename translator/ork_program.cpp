@@ -212,7 +212,7 @@ OrkRun translateFiles(OrkSettings settings, const CalendarDate& date, std::strin
     // The script is read line by line while the program is written, so that a
     // script of any size, or a device that never ends, takes no more memory
     // than one line.
-    const dos::FileHandle script = dos::openTextFile(settings.inputName, opened);
+    const dos::FileHandle script = dos::openExistingFile(settings.inputName, opened);
     if (!script) {
         run.console = inputErrorMessage(settings.inputName, opened);
         run.exitCode = kOrkExitInputOpenError;
@@ -316,11 +316,11 @@ OrkRun runOrk(std::span<const std::string> parameters, const CalendarDate& date)
 int printRun(const OrkRun& run, std::ostream& console, std::ostream& errors)
 {
     errors << run.warnings << std::flush;
+    // The places of errors follow the report they belong to.
     console << run.console << std::flush;
     errors << run.places << std::flush;
-    if (console) return run.exitCode;
-    errors << "Ork error - Can not write standard output\n" << std::flush;
-    return run.exitCode == kOrkExitOk ? kOrkExitCannotWrite : run.exitCode;
+    return cli::finishConsole(console, errors, run.exitCode,
+                              {"Ork error - Can not write standard output\n", kOrkExitCannotWrite});
 }
 
 }  // namespace orvex::translator
