@@ -12,7 +12,7 @@ namespace orvex::objc {
 SourceFile::SourceFile(const std::string& name, CutLineNotice onCutLine)
     : m_onCutLine(std::move(onCutLine))
 {
-    m_file = dos::openTextFile(name, m_openResult);
+    m_file = dos::openExistingFile(name, m_openResult);
     if (!m_file) return;
     struct stat status {};
     if (fstat(fileno(m_file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -3,10 +3,8 @@
 
 #include "dos_path.h"
 #include "open_file.h"
-#include "text_file.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace orvex::dos {
 
@@ -26,7 +24,7 @@ IoResult DosFile::openRead(const std::string& name)
     close();
     m_result = kIoOk;
     IoResult opened = kIoOk;
-    m_file = openTextFile(name, opened).release();
+    m_file = openExistingFile(name, opened).release();
     return m_file ? kIoOk : fail(opened);
 }
 

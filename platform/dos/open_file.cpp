@@ -1,6 +1,10 @@
 // Opens that outlast the signals which are not meant to stop them.
 #include "open_file.h"
 
+#include "dos_path.h"
+
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cerrno>
 
@@ -25,6 +29,29 @@ std::FILE* openFile(const char* path, const char* mode)
             return nullptr;
         }
     }
+}
+
+void FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
+
+FileHandle openExistingFile(const std::string& name, IoResult& result)
+{
+    const ResolvedPath resolved = resolveExisting(name);
+    result = resolved.result;
+    if (result != kIoOk) return nullptr;
+    FileHandle file(openFile(resolved.path.c_str(), "rb"));
+    if (!file) {
+        result = ioResultFromErrno(errno, IoDirection::Read);
+        return nullptr;
+    }
+    // fopen succeeds on a directory; reading it is what a DOS program could
+    // not do. Asked of the file's kind, not by reading: a pipe gives back no
+    // byte that was read from it.
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
+        result = ioResultFromErrno(EISDIR, IoDirection::Read);
+        return nullptr;
+    }
+    return file;
 }
 
 }  // namespace orvex::dos

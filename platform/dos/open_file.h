@@ -1,8 +1,13 @@
-// Opening files when signals may come while an open waits (a pipe without a
-// writer waits in its open until one arrives).
+// Opening files: existing files for reading with names looked up DOS-style,
+// and opens that outlast signals (a pipe without a writer waits in its open
+// until one arrives).
 #pragma once
 
+#include "io_result.h"
+
 #include <cstdio>
+#include <memory>
+#include <string>
 
 namespace orvex::dos {
 
@@ -17,5 +22,16 @@ void setOpenStopCheck(OpenStopCheck check);
 /// std::fopen, tried again when a signal interrupts it, unless the installed
 /// check says the signal asked for a stop: then null with errno EINTR.
 std::FILE* openFile(const char* path, const char* mode);
+
+struct FileCloser {
+    void operator()(std::FILE* file) const;
+};
+/// A file that closes itself.
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+/// Opens an existing file, text or binary, for reading in binary mode, the
+/// name looked up DOS-style. A directory is refused as DOS refuses it. On
+/// failure: null, and result holds the I/O result code.
+FileHandle openExistingFile(const std::string& name, IoResult& result);
 
 }  // namespace orvex::dos

@@ -1,36 +1,9 @@
 // Text files read the way the animator and the object compiler read them.
 #include "text_file.h"
 
-#include "dos_path.h"
-#include "open_file.h"
-
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace orvex::dos {
-
-void FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
-
-FileHandle openTextFile(const std::string& name, IoResult& result)
-{
-    const ResolvedPath resolved = resolveExisting(name);
-    result = resolved.result;
-    if (result != kIoOk) return nullptr;
-    FileHandle file(openFile(resolved.path.c_str(), "rb"));
-    if (!file) {
-        result = ioResultFromErrno(errno, IoDirection::Read);
-        return nullptr;
-    }
-    // fopen succeeds on a directory; reading it is what a DOS program could
-    // not do. Asked of the file's kind, not by reading: a pipe gives back no
-    // byte that was read from it.
-    struct stat status {};
-    if (fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
-        result = ioResultFromErrno(EISDIR, IoDirection::Read);
-        return nullptr;
-    }
-    return file;
-}
 
 bool TextLineReader::next(std::string& line)
 {
@@ -71,7 +44,7 @@ IoResult forEachTextLine(const std::string& name, std::size_t maxLength,
                          const std::function<bool(std::string& line)>& onLine, const CutLineNotice& onCutLine)
 {
     IoResult result = kIoOk;
-    const FileHandle file = openTextFile(name, result);
+    const FileHandle file = openExistingFile(name, result);
     if (!file) return result;
     TextLineReader reader(file.get(), maxLength);
     std::string line;

@@ -9,26 +9,15 @@
 #pragma once
 
 #include "io_result.h"
+#include "open_file.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace orvex::dos {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const;
-};
-/// A file that closes itself.
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-/// Opens an existing file for reading, the name looked up DOS-style. A
-/// directory is refused as DOS refuses it. On failure: null, and result holds
-/// the I/O result code.
-FileHandle openTextFile(const std::string& name, IoResult& result);
 
 /// Reads the lines of an open file: lines end with LF or CR LF, a last line
 /// without an end counts, longer lines are cut to maxLength. Characters come
