@@ -4,6 +4,7 @@
 #include "../macro/object_files.h"
 #include "support/child_process.h"
 #include "support/file_size_limit.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 
-Names namesIn(const fs::path& folder)
-{
-    Names names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    orvex::test::writeBytes(path, {text.begin(), text.end()});
-}
+using orvex::test::namesIn;
+using orvex::test::writeText;
 
 // Each program writes a file far larger than the limit where an older
 // version of it stands; the limit is met in the middle of the write.

@@ -4,6 +4,7 @@
 #include "object_bytes.h"
 #include "orx_runner.h"
 #include "support/file_size_limit.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include "orvex/rt_obj.h"
@@ -39,14 +40,9 @@ std::vector<std::string> linesOf(const fs::path& path)
     return lines;
 }
 
-Names filesIn(const fs::path& directory)
-{
-    Names names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
-    return names;
-}
+using orvex::test::writeText;
 
-void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+Names filesIn(const fs::path& directory) { return orvex::test::namesIn(directory); }
 
 // Each case directory holds the inputs, "args" (one parameter a line),
 // "expected_output", "exit_code", "produced" (the names the run adds) and

@@ -3,6 +3,7 @@
 // signal's code, not with a load error.
 #include "macro/object_files.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using test::writeText;
 
 test::ChildRun playPipeScript(const test::TempDir& dir, const std::string& screenFile, int stopSignal = 0)
 {

@@ -2,6 +2,7 @@
 #include "translator/ork_program.h"
 
 #include "support/file_size_limit.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "translator/ork_exit_codes.h"
 #include "translator/script_translator.h"
@@ -32,7 +33,7 @@ using test::WorkingDirectory;
 const CalendarDate kDate{1993, 12, 15, 3};
 const std::string kScript = "E1 lbox\r\n>10 rx5 my-V1 <\r\np\r\n";
 
-void writeText(const std::string& path, const std::string& text) { test::writeBytes(path, {text.begin(), text.end()}); }
+using test::writeText;
 
 // What the generator makes of kScript under the names ork completes.
 std::string expectedProgram(Flavour flavour, const std::string& inputName, const std::string& outputName)
@@ -46,12 +47,7 @@ std::string expectedProgram(Flavour flavour, const std::string& inputName, const
 
 using Names = std::set<std::string>;
 
-Names namesIn(const fs::path& folder)
-{
-    Names names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
+using test::namesIn;
 
 Names namesHere() { return namesIn("."); }
 
