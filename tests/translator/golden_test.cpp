@@ -90,7 +90,9 @@ void checkGolden(const std::string& stem, const std::string& suffix, const std::
         writeText(golden, actual);
         return;
     }
-    if (!isRewritten(stem)) ASSERT_TRUE(fs::exists(golden)) << golden.filename() << " is missing";
+    if (!isRewritten(stem)) {
+        ASSERT_TRUE(fs::exists(golden)) << golden.filename() << " is missing";
+    }
     EXPECT_EQ(actual, goldenText(stem, suffix)) << golden.filename();
 }
 
