@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace orvex::dos {
 namespace {
@@ -76,6 +77,7 @@ void ReplacingFile::discard()
 {
     if (m_descriptor >= 0) ::close(m_descriptor);
     m_descriptor = -1;
+    m_temporaryPending = false;
     // Removed before it is forgotten, so that a signal in between finds it still known.
     if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
     m_registration.release();
@@ -118,6 +120,19 @@ ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
         if (m_descriptor < 0) return failedWithErrno(ReplaceStep::Open);
         return {};
     }
+    // The temporary file is made by the first write (or an empty commit), so
+    // that a file written at the end of a long run (a picture) lies nowhere
+    // in the meantime. Whether it can be made is asked now.
+    const std::string folder = folderOf(m_target);
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return failedWithErrno(ReplaceStep::Open);
+    m_temporaryPending = true;
+    m_keptMode = exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt;
+    return {};
+}
+
+bool ReplacingFile::makeTemporary()
+{
+    m_temporaryPending = false;
     // Hidden, and named after the target and this process, so that no DOS
     // name lookup mistakes it for a file of the user's. The target's name is
     // shortened so that a target of the longest name still has a temporary.
@@ -130,20 +145,22 @@ ReplaceResult ReplacingFile::openResolved(const ResolvedPath& resolved)
         m_descriptor = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_descriptor < 0 && errno != EEXIST) break;
     }
-    if (m_descriptor >= 0) m_registration.registerName(m_temporary);
     if (m_descriptor < 0) {
-        const ReplaceResult failure = failedWithErrno(ReplaceStep::Open);
+        m_writeError = errno;
+        m_writeResult = ioResultFromErrno(m_writeError, IoDirection::Write);
         m_temporary.clear();
-        return failure;
+        return false;
     }
+    m_registration.registerName(m_temporary);
     // The new version keeps the permissions of the one it replaces.
-    if (exists) ::fchmod(m_descriptor, status.st_mode & 07777);
-    return {};
+    if (m_keptMode) ::fchmod(m_descriptor, *m_keptMode);
+    return true;
 }
 
 bool ReplacingFile::write(std::span<const std::byte> bytes)
 {
     if (m_writeResult != kIoOk) return false;
+    if (m_temporaryPending && !makeTemporary()) return false;
     if (m_descriptor < 0) {
         m_writeResult = kIoWriteFault;
         m_writeError = EBADF;
@@ -171,6 +188,8 @@ ReplaceResult ReplacingFile::commit()
         m_writeError = error;
         m_writeResult = ioResultFromErrno(error, IoDirection::Write);
     };
+    // Nothing was written: the new version is an empty file.
+    if (m_temporaryPending && m_writeResult == kIoOk) makeTemporary();
     if (m_descriptor < 0 && m_writeResult == kIoOk) {
         m_writeResult = kIoWriteFault;
         m_writeError = EBADF;

@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
+#include <sys/types.h>
 
 namespace orvex::dos {
 
@@ -43,9 +45,10 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile();
 
-    /// Resolves name and makes the temporary file. Fails (Open) where a
-    /// plain create would: the path is missing, the target is a folder or
-    /// may not be written.
+    /// Resolves name and checks that the target can be replaced; the
+    /// temporary file is made by the first write. Fails (Open) where a plain
+    /// create would: the path is missing, the target is a folder or may not
+    /// be written, or its folder may not be written.
     ReplaceResult open(const std::string& name);
     /// The same, resolving the name through names.
     ReplaceResult open(const std::string& name, FolderNames& names);
@@ -63,12 +66,18 @@ public:
 
 private:
     ReplaceResult openResolved(const ResolvedPath& resolved);
+    /// Makes the temporary file; false, with the failure kept, when it cannot.
+    bool makeTemporary();
     void discard();
 
     int m_descriptor = -1;
     std::string m_target;
     std::string m_temporary;
     TemporaryFileName m_registration;
+    /// Set from a successful open of a regular or new file to the first write.
+    bool m_temporaryPending = false;
+    /// The permissions of the file replaced, which the new version keeps.
+    std::optional<mode_t> m_keptMode;
     IoResult m_writeResult = kIoOk;
     int m_writeError = 0;
 };
