@@ -117,6 +117,9 @@ std::string ObjectGenerator::pathFor(const std::string& fileName) const
 std::optional<std::string> ObjectGenerator::writeFile(const std::string& fileName, const Real6Writer& contents,
                                                       const FailureTexts& texts, const std::string& objectName)
 {
+    if (m_isKept && m_isKept(pathFor(fileName))) {
+        return texts.openFailed + objectName;
+    }
     // A file of the same name is replaced only once the new one is complete.
     const dos::ReplaceResult written = dos::replaceWholeFile(pathFor(fileName), contents.bytes(), m_folderNames);
     if (written.failedStep == dos::ReplaceStep::Open) {

@@ -8,6 +8,7 @@
 #include "orvex/real6_stream.h"
 #include "platform/dos/dos_path.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -38,6 +39,10 @@ public:
 
     ObjectGenerator(const SymbolTable& symbols, std::ostream& console, Echo echo, std::string directory = {});
 
+    /// Files that must not be replaced (the source being compiled): an object
+    /// file that would replace one fails as a file that cannot be opened.
+    void keepFiles(std::function<bool(const std::string& path)> isKept) { m_isKept = std::move(isKept); }
+
     /// Each returns the message of the first failure; files written before it stay.
     std::optional<std::string> generateSimple();
     std::optional<std::string> generateComplex();
@@ -59,6 +64,7 @@ private:
     std::string m_directory;
     /// The output folder's names, read once for all the files of a run.
     dos::FolderNames m_folderNames;
+    std::function<bool(const std::string& path)> m_isKept;
 };
 
 }  // namespace orvex::objc

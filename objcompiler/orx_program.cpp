@@ -18,11 +18,13 @@
 namespace orvex::objc {
 namespace {
 
-using GeneratorRun = int (*)(const SymbolTable&, const OrxSettings&, std::ostream&);
+using GeneratorRun = int (*)(const SymbolTable&, const SourceFile&, const OrxSettings&, std::ostream&);
 
-int runObjectGenerator(const SymbolTable& symbols, const OrxSettings& settings, std::ostream& console)
+int runObjectGenerator(const SymbolTable& symbols, const SourceFile& source, const OrxSettings& settings,
+                       std::ostream& console)
 {
     ObjectGenerator generator(symbols, console, settings.echo);
+    generator.keepFiles([&source](const std::string& path) { return source.isReplacedBy(path); });
     std::optional<std::string> problem = generator.generateSimple();
     if (!problem) {
         problem = generator.generateComplex();
@@ -34,7 +36,7 @@ int runObjectGenerator(const SymbolTable& symbols, const OrxSettings& settings, 
     return kExitOk;
 }
 
-int runNoGenerator(const SymbolTable&, const OrxSettings&, std::ostream&) { return kExitOk; }
+int runNoGenerator(const SymbolTable&, const SourceFile&, const OrxSettings&, std::ostream&) { return kExitOk; }
 
 /// Output kinds and what generates them; a kind outside the table has no generator.
 struct GeneratorRule {
@@ -90,7 +92,7 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
         console << "ERROR - Generator for " << settings.outputKind << " not implemented yet.\n";
         return kExitNoGenerator;
     }
-    if (int code = generator->run(parser.symbols(), settings, console); code != kExitOk) {
+    if (int code = generator->run(parser.symbols(), source, settings, console); code != kExitOk) {
         return code;
     }
     console << "\n";
