@@ -113,9 +113,8 @@ protected:
         projectionSettings().maxY = static_cast<std::int16_t>(screen.getMaxY());
         projectionSettings().maxColor = static_cast<std::int16_t>(screen.getMaxColor());
         dos::DosCanvas canvas(screen);
-        orvex::test::WorkingDirectory cwd(m_dir.path());
-        obj3d line("line.3d2", {}, 15);
-        complexObj pair("pair.3ds", 15);
+        obj3d line(m_dir.file("line.3d2"), {}, 15);
+        complexObj pair(m_dir.file("pair.3ds"), 15);
         ASSERT_EQ(line.load(), 0);
         ASSERT_EQ(pair.load(), 0);
         Library library{screen, canvas, line, pair};

@@ -513,6 +513,20 @@ TEST(Orx, InStreamFileNamingTheSourceIsRefused)
     }
 }
 
+// Nor does an object file, when the source bears the object's file name.
+TEST(Orx, ObjectFileNamingTheSourceIsRefused)
+{
+    const std::string source = "simpleobject square point 1 0 0 0 point 2 1 1 1 line 1 2\r\n";
+    orvex::test::TempDir work;
+    writeText(work.path() / "square.3d2", source);
+    const auto run = test::runOrxIn(work.path(), {"square.3d2"});
+    EXPECT_EQ(run.exitCode, 254);
+    EXPECT_NE(run.output.find("OBJECT Error : simple object file could not be opened for SQUARE\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(readText(work.path() / "square.3d2"), source);
+    EXPECT_EQ(filesIn(work.path()), (Names{"square.3d2"}));
+}
+
 // A file name reaches the terminal with its control characters escaped, so
 // that a hostile name cannot drive the terminal.
 TEST(Orx, FileNamesAreShownWithControlCharactersEscaped)

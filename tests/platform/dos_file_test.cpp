@@ -2,12 +2,15 @@
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/replacing_file.h"
+#include "platform/dos/temporary_files.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +35,7 @@ TEST(DosPath, FindsNamesRegardlessOfCaseComponentByComponent)
     std::filesystem::create_directories(dir.path() / "Objects" / "Sub");
     writeBytes(dir.file("Objects/Sub/SQUARE.3d2"), {1});
     writeBytes(dir.file("pyr.3D2"), {2});
+    // Relative names, as users type them, are looked up from the working folder.
     const WorkingDirectory cwd(dir.path());
 
     struct Case {
@@ -68,9 +72,8 @@ TEST(DosPath, AnAmbiguousMatchIsNotGuessed)
     TempDir dir;
     writeBytes(dir.file("Box.3d2"), {1});
     writeBytes(dir.file("BOX.3d2"), {2});
-    const WorkingDirectory cwd(dir.path());
-    EXPECT_EQ(resolveExisting("box.3d2").result, kIoFileNotFound);
-    EXPECT_EQ(resolveExisting("BOX.3d2").path, "BOX.3d2");  // the exact name still wins
+    EXPECT_EQ(resolveExisting(dir.file("box.3d2")).result, kIoFileNotFound);
+    EXPECT_EQ(resolveExisting(dir.file("BOX.3d2")).path, dir.file("BOX.3d2"));  // the exact name still wins
 }
 
 // A name with a NUL in it is no file's name: creating it must not write
@@ -79,8 +82,7 @@ TEST(DosPath, ANameWithANulIsRefused)
 {
     TempDir dir;
     writeBytes(dir.file("pyr.3D2"), {2});
-    const WorkingDirectory cwd(dir.path());
-    const std::string name("pyr.3D2\0x", 9);
+    const std::string name = dir.file("pyr.3D2") + std::string("\0x", 2);
     EXPECT_EQ(resolveForCreate(name).result, kIoPathNotFound);
     FolderNames names;
     EXPECT_EQ(names.resolveForCreate(name).result, kIoPathNotFound);
@@ -94,14 +96,13 @@ TEST(DosFile, CreatingReplacesAFileThatDiffersOnlyInCase)
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "Out");
     writeBytes(dir.file("Out/SQUARE.3d2"), {9, 9, 9});
-    const WorkingDirectory cwd(dir.path());
 
-    ASSERT_EQ(writeWholeFile("out\\square.3D2", bytesOf("new")), kIoOk);
+    ASSERT_EQ(writeWholeFile(dir.file("out\\square.3D2"), bytesOf("new")), kIoOk);
     EXPECT_EQ(readBytes(dir.file("Out/SQUARE.3d2")), (std::vector<unsigned char>{'n', 'e', 'w'}));
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dir.path() / "Out"), std::filesystem::directory_iterator{}),
         1);
-    EXPECT_EQ(writeWholeFile("missing/new.3d2", bytesOf("x")), kIoPathNotFound);
+    EXPECT_EQ(writeWholeFile(dir.file("missing/new.3d2"), bytesOf("x")), kIoPathNotFound);
 }
 
 // The remembered names must lead to the paths a fresh look at the folder gives.
@@ -111,6 +112,7 @@ TEST(FolderNames, ChooseThePathsAFreshLookupChooses)
     std::filesystem::create_directory(dir.path() / "Out");
     for (const char* name : {"Out/SQUARE.3d2", "Out/Box.3d2", "Out/BOX.3d2", "Out/cube.3ds"})
         writeBytes(dir.file(name), {1});
+    // Relative names, the ones the tools remember, from the working folder.
     const WorkingDirectory cwd(dir.path());
 
     struct Case {
@@ -149,35 +151,34 @@ TEST(FolderNames, KeepInStepWithTheFolder)
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "Out");
     writeBytes(dir.file("Out/SQUARE.3d2"), {1});
-    const WorkingDirectory cwd(dir.path());
     FolderNames names;
     auto countFiles = [&] {
         return std::distance(std::filesystem::directory_iterator(dir.path() / "Out"),
                              std::filesystem::directory_iterator{});
     };
 
-    ASSERT_EQ(writeWholeFile("out/Cube.3d2", bytesOf("one"), names), kIoOk);
-    ASSERT_EQ(writeWholeFile("out/CUBE.3D2", bytesOf("two"), names), kIoOk);
+    ASSERT_EQ(writeWholeFile(dir.file("out/Cube.3d2"), bytesOf("one"), names), kIoOk);
+    ASSERT_EQ(writeWholeFile(dir.file("out/CUBE.3D2"), bytesOf("two"), names), kIoOk);
     EXPECT_EQ(readBytes(dir.file("Out/Cube.3d2")), (std::vector<unsigned char>{'t', 'w', 'o'}));
     EXPECT_EQ(countFiles(), 2);
 
     writeBytes(dir.file("Out/Ring.3d2"), {2});
-    EXPECT_EQ(names.resolveForCreate("out/RING.3d2").path, "Out/Ring.3d2");
+    EXPECT_EQ(names.resolveForCreate(dir.file("out/RING.3d2")).path, dir.file("Out/Ring.3d2"));
 
     writeBytes(dir.file("Out/cube.3D2"), {3});  // now two files fold to the same name
-    EXPECT_EQ(names.resolveForCreate("out/CUBE.3d2").path, "Out/CUBE.3d2");
+    EXPECT_EQ(names.resolveForCreate(dir.file("out/CUBE.3d2")).path, dir.file("Out/CUBE.3d2"));
     std::filesystem::remove(dir.path() / "Out/Cube.3d2");
-    EXPECT_EQ(names.resolveForCreate("out/CUBE.3d2").path, "Out/cube.3D2");
+    EXPECT_EQ(names.resolveForCreate(dir.file("out/CUBE.3d2")).path, dir.file("Out/cube.3D2"));
 
     std::filesystem::rename(dir.path() / "Out/SQUARE.3d2", dir.path() / "Out/Square.3d2");
-    EXPECT_EQ(names.resolveForCreate("out/SQUARE.3D2").path, "Out/Square.3d2");
+    EXPECT_EQ(names.resolveForCreate(dir.file("out/SQUARE.3D2")).path, dir.file("Out/Square.3d2"));
 
     // A folder removed and made again under the same name is read afresh.
     std::filesystem::remove_all(dir.path() / "Out");
     std::filesystem::create_directory(dir.path() / "Out");
     writeBytes(dir.file("Out/Tri.3d2"), {4});
-    EXPECT_EQ(names.resolveForCreate("out/TRI.3D2").path, "Out/Tri.3d2");
-    EXPECT_EQ(names.resolveForCreate("out/ring.3d2").path, "Out/ring.3d2");
+    EXPECT_EQ(names.resolveForCreate(dir.file("out/TRI.3D2")).path, dir.file("Out/Tri.3d2"));
+    EXPECT_EQ(names.resolveForCreate(dir.file("out/ring.3d2")).path, dir.file("Out/ring.3d2"));
 }
 
 TEST(DosFile, ReadsReportTheirCodes)
@@ -273,6 +274,31 @@ TEST(ReplacingFile, TargetChangesOnlyOnCommit)
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1u) << "no temporary file is left and no second case of the name made";
+}
+
+// The temporary file lies beside the target only from the first write to the
+// commit, and the process's list of temporary files knows it all that time:
+// a run that ends from outside removes it through the list.
+TEST(ReplacingFile, TemporaryFileLiesFromTheFirstWriteToTheCommit)
+{
+    TempDir dir;
+    const auto names = [&] { return test::namesIn(dir.path()); };
+    using Names = std::set<std::string>;
+    ReplacingFile file;
+    ASSERT_TRUE(file.open(dir.file("picture.png")).ok());
+    EXPECT_EQ(names(), Names{}) << "nothing made by the open";
+    removeTemporaryFiles();
+    ASSERT_TRUE(file.write(bytesOf("new")));
+    ASSERT_EQ(names().size(), 1u);
+    EXPECT_TRUE(names().begin()->starts_with(".picture.png.")) << *names().begin();
+    removeTemporaryFiles();
+    EXPECT_EQ(names(), Names{}) << "removed through the list";
+
+    ReplacingFile empty;
+    ASSERT_TRUE(empty.open(dir.file("empty.txt")).ok());
+    EXPECT_TRUE(empty.commit().ok());
+    EXPECT_EQ(names(), Names{"empty.txt"}) << "an empty version is a file too";
+    EXPECT_TRUE(readBytes(dir.file("empty.txt")).empty());
 }
 
 TEST(ReplacingFile, OpenFailsWhereACreateWould)
