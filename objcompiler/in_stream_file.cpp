@@ -9,7 +9,7 @@ bool InStreamFile::writeLine(const std::string& line)
 {
     if (!m_opened) {
         m_opened = true;
-        m_failed = m_source.isReplacedBy(m_name) || !m_file.open(m_name).ok();
+        m_failed = (m_isKept && m_isKept(m_name)) || !m_file.open(m_name).ok();
     }
     if (m_failed) {
         return false;

@@ -5,18 +5,21 @@
 #pragma once
 
 #include "object_parser.h"
-#include "source_file.h"
 #include "platform/dos/replacing_file.h"
 
+#include <functional>
 #include <string>
 
 namespace orvex::objc {
 
 class InStreamFile : public InStreamSink {
 public:
-    /// source is the file being compiled; a name that would replace it is
-    /// refused as a file that cannot be written. It outlives this object.
-    InStreamFile(std::string name, const SourceFile& source) : m_name(std::move(name)), m_source(source) {}
+    /// isKept names files that must not be replaced (the source being
+    /// compiled): the name is then refused as a file that cannot be written.
+    explicit InStreamFile(std::string name, std::function<bool(const std::string& name)> isKept = {})
+        : m_name(std::move(name)), m_isKept(std::move(isKept))
+    {
+    }
 
     /// Lines end with CR LF like every text file the toolkit generates.
     bool writeLine(const std::string& line) override;
@@ -28,7 +31,7 @@ public:
 
 private:
     std::string m_name;
-    const SourceFile& m_source;
+    std::function<bool(const std::string& name)> m_isKept;
     dos::ReplacingFile m_file;
     bool m_opened = false;
     bool m_failed = false;

@@ -71,7 +71,8 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
     if (source.openResult() != dos::kIoOk) {
         return fail(kExitInputNotOpened, settings.inputName, " Could not be opened, Aborting");
     }
-    InStreamFile inStream(settings.temporaryFileName, source);
+    InStreamFile inStream(settings.temporaryFileName,
+                          [&source](const std::string& name) { return source.isReplacedBy(name); });
     ObjectParser parser(source, console, settings.echo, inStream);
     std::optional<ParseError> error = parser.run();
     if (source.readResult() != dos::kIoOk) {
