@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -127,6 +128,24 @@ TEST(ProgramFiles, AStoppedRunLeavesNoTemporaryFile)
         EXPECT_EQ(orvex::test::readText(dir.file("big.pas")), "older");
         EXPECT_EQ(namesIn(dir.path()), (Names{"big.m3d", "big.pas"})) << "no temporary file is left";
     }
+}
+
+// orn's picture is written when the run ends: no temporary file for it lies
+// beside the target while the run draws.
+TEST(ProgramFiles, ThePictureIsMadeWhenTheRunEnds)
+{
+    orvex::test::TempDir dir;
+    orvex::macro::test::writeLineObject(dir.file("line.3d2"));
+    writeText(dir.file("endless.m3d"), "E1 lline >32767 >32767 W P B P rY 1 < <\n");
+    orvex::test::ChildProcess orn({ORVEX_ORN_PROGRAM, "endless"}, dir.path().string(),
+                                  {{"ORVEX_SCREEN", std::string("png:shown.png")}});
+    // Catching the signal comes just before graphics start; the run draws soon after.
+    orvex::test::waitUntilCatching(orn.pid(), SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(namesIn(dir.path()), (Names{"endless.m3d", "line.3d2"}));
+    orn.signal(SIGINT);
+    EXPECT_EQ(orn.finish().exitCode, 130);
+    EXPECT_EQ(namesIn(dir.path()), (Names{"endless.m3d", "line.3d2", "shown.png"}));
 }
 
 }  // namespace
