@@ -32,6 +32,10 @@ void RgbImage::setPixel(int x, int y, Rgb colour)
 void RgbImage::fill(Rgb colour)
 {
     static_assert(sizeof(Rgb) == 3, "pixels are packed RGB bytes");
+    if (m_pixels.empty()) {
+        // An image of no pixels has no storage for memset to be handed.
+        return;
+    }
     if (colour.red == colour.green && colour.green == colour.blue) {
         // White, black and the greys are one byte repeated.
         std::memset(static_cast<void*>(m_pixels.data()), colour.red, m_pixels.size() * sizeof(Rgb));
