@@ -47,7 +47,8 @@ const std::vector<Command>& commands()
         {cmd::kTextColor, Popup::Options, "Text &Color", "", 0, kEditors, false},
         {cmd::kBackgroundBmp, Popup::Options, "&Background BMP", "", 0, kAlways, false},
         {cmd::kGenerateDos, Popup::Generate, "Generate &Dos", "", 0, kEditors, false},
-        {cmd::kGenerateWindows, Popup::Generate, "Generate &Windows", "", 0, kEditors, false},
+        {cmd::kGenerateWindows, Popup::Generate, "Generate &Windows", "", 0, kEditors, kSeparator},
+        {cmd::kCompileObjects, Popup::Generate, "Compile &Objects", "", 0, kEditors, false},
         {cmd::kAnimate, Popup::Animate, "&Animate", "", 510, kEditors, false},
         {kTileChildren, Popup::Window, "&Tile", "", 0, kEditors, false},
         {kCascadeChildren, Popup::Window, "&Cascade", "", 0, kEditors, false},
@@ -79,6 +80,24 @@ std::vector<int> editorCommandIds()
     return ids;
 }
 
+Documents documentsOf(int id)
+{
+    switch (id) {
+    case cmd::kGenerateDos:
+    case cmd::kGenerateWindows:
+        return Documents::Scripts;
+    case cmd::kCompileObjects:
+        return Documents::ObjectSources;
+    default:
+        return Documents::Any;
+    }
+}
+
+std::string_view animateText(Documents active)
+{
+    return active == Documents::ObjectSources ? "&Preview object" : "&Animate";
+}
+
 const std::vector<Accelerator>& acceleratorTable()
 {
     static const std::vector<Accelerator> kAccelerators = {
@@ -99,6 +118,7 @@ bool isScriptCommand(int id)
     case cmd::kAnimate:
     case cmd::kGenerateDos:
     case cmd::kGenerateWindows:
+    case cmd::kCompileObjects:
     case cmd::kPaintMessage:
     case cmd::kScaleMessage:
     case cmd::kRotateMessage:

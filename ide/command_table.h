@@ -3,6 +3,8 @@
 // an editor, and the accelerators. Plain data, no widgets.
 #pragma once
 
+#include "ide/enabling_rule.h"
+
 #include <QKeyCombination>
 
 #include <string_view>
@@ -14,6 +16,7 @@ namespace orvex::ide {
 namespace cmd {
 inline constexpr int kGenerateDos = 101;
 inline constexpr int kGenerateWindows = 102;
+inline constexpr int kCompileObjects = 103;
 inline constexpr int kAbout = 104;
 inline constexpr int kAnimate = 201;
 inline constexpr int kSaveDesktop = 800;
@@ -34,7 +37,7 @@ inline constexpr int kMoveMessage = 1628;
 }  // namespace cmd
 
 /// The commands an editor takes for its script and the frame carries out on
-/// it: Animate, the two generations and the palette's messages.
+/// it: Animate, the two generations, Compile Objects and the palette's messages.
 bool isScriptCommand(int id);
 
 /// The menu bar's entries in order; Animate is a plain item on the bar.
@@ -73,6 +76,12 @@ const std::vector<Command>& commands();
 const Command* findCommand(int id);
 /// The ids the enabling rule switches, in menu order.
 std::vector<int> editorCommandIds();
+/// The documents a command acts on: Generate Dos and Windows on scripts,
+/// Compile Objects on object sources, the rest on any editor.
+Documents documentsOf(int id);
+/// The Animate item's text for the active editor's kind: object sources are
+/// previewed in its place.
+std::string_view animateText(Documents active);
 /// The keys the frame turns into commands.
 const std::vector<Accelerator>& acceleratorTable();
 /// Where the "Window" popup stands on the menu bar, counting from 0.

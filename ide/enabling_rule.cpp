@@ -37,10 +37,21 @@ void EnablingRule::setEditorCount(int count)
 void EnablingRule::apply(bool enable)
 {
     if (!m_frameExists) return;
+    m_enabled = enable;
     for (int id : m_commandIds) {
-        m_state[id] = enable;
-        for (const Observer& observer : m_observers) observer(id, enable);
+        const auto documents = m_documents.find(id);
+        const bool fits = documents == m_documents.end() || documents->second == Documents::Any ||
+                          documents->second == m_active;
+        m_state[id] = enable && fits;
+        for (const Observer& observer : m_observers) observer(id, enable && fits);
     }
+}
+
+void EnablingRule::setActiveDocument(Documents kind)
+{
+    if (kind == m_active) return;
+    m_active = kind;
+    apply(m_enabled);
 }
 
 bool EnablingRule::isEnabled(int commandId) const

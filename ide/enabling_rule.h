@@ -1,5 +1,7 @@
 // The rule that enables the editor commands while an editor is open and greys
-// them when the last one closes, and the editor count that drives it.
+// them when the last one closes, and the editor count that drives it. Some
+// commands act on one kind of document only and are greyed while an editor
+// of the other kind is the active one.
 #pragma once
 
 #include <functional>
@@ -7,6 +9,9 @@
 #include <vector>
 
 namespace orvex::ide {
+
+/// The documents a command acts on: scripts, object sources, or any editor.
+enum class Documents { Any, Scripts, ObjectSources };
 
 class EnablingRule {
 public:
@@ -35,6 +40,12 @@ public:
     /// Tells every observer the state of every command.
     void apply(bool enable);
 
+    /// The documents a command acts on; Any unless set.
+    void setDocuments(int commandId, Documents documents) { m_documents[commandId] = documents; }
+    /// The kind of the active editor: a command for the other kind is greyed
+    /// while the rule enables the rest. Applies the rule again on a change.
+    void setActiveDocument(Documents kind);
+
     int editorCount() const { return m_count; }
     /// Whether the rule last left the command enabled; commands the rule
     /// does not switch are always enabled.
@@ -45,6 +56,9 @@ private:
 
     std::vector<int> m_commandIds;
     std::map<int, bool> m_state;
+    std::map<int, Documents> m_documents;
+    Documents m_active = Documents::Scripts;
+    bool m_enabled = false;
     std::vector<Observer> m_observers;
     std::vector<CountObserver> m_countObservers;
     int m_count = 0;

@@ -42,6 +42,6 @@ int main(int argc, char** argv)
 
     // A desktop launcher passes file:// URIs.
     for (const QString& name : app.arguments().mid(1))
-        frame.openEditor(name.startsWith(QStringLiteral("file:")) ? QUrl(name).toLocalFile() : name);
+        frame.openDocument(name.startsWith(QStringLiteral("file:")) ? QUrl(name).toLocalFile() : name);
     return app.run();
 }

@@ -5,6 +5,8 @@
 #include "ide/command_table.h"
 #include "ide/frame_desktop.h"
 #include "ide/frame_tools.h"
+#include "ide/frame_objects.h"
+#include "ide/objects/source_preview.h"
 #include "ide/help_window.h"
 #include "ide/script_editor.h"
 #include "ide/tools/status_line.h"
@@ -13,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
@@ -28,6 +31,7 @@ OrmiFrame::OrmiFrame(owl::Prompter& prompter, FrameOptions options)
     : owl::MdiFrame(QStringLiteral("Ormi - M3D Translator")), m_prompter(prompter), m_options(std::move(options)),
       m_rule(editorCommandIds())
 {
+    for (int id : editorCommandIds()) m_rule.setDocuments(id, documentsOf(id));
     if (m_options.helpFolder.isEmpty())
         m_options.helpFolder =
             QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/orvex/help"));
@@ -38,6 +42,9 @@ OrmiFrame::OrmiFrame(owl::Prompter& prompter, FrameOptions options)
 
     m_tools = new FrameTools(*this, m_options);
     m_desktop = new FrameDesktop(*this);
+    m_objects = new FrameObjects(*this);
+    if (StatusLine* status = m_tools->statusLine())
+        connect(m_objects, &FrameObjects::statusText, status, &StatusLine::showText);
 
     handlers().set(owl::cm::kFileNew, [this] { newEditor({}); });
     handlers().set(owl::cm::kFileOpen, [this] { openFile(); });
@@ -144,7 +151,14 @@ void OrmiFrame::runScriptCommand(ScriptEditor& editor, int id)
 {
     switch (id) {
     case cmd::kAnimate:
-        m_animation.animate(editor, workFolder());
+        // Object sources are previewed in Animate's place.
+        if (editor.isObjectSource())
+            m_objects->preview(editor);
+        else
+            m_animation.animate(editor, workFolder());
+        break;
+    case cmd::kCompileObjects:
+        if (editor.isObjectSource()) m_objects->compileObjects(editor);
         break;
     case cmd::kGenerateDos:
         m_tools->generate(editor, translator::Flavour::Dos);
@@ -174,6 +188,7 @@ void OrmiFrame::runScriptCommand(ScriptEditor& editor, int id)
 void OrmiFrame::editorClosing(ScriptEditor& editor)
 {
     Animation::closeWindowsOf(editor);
+    m_objects->editorClosing(editor);
     m_tools->editorClosing(editor);
     m_desktop->editorClosing(editor);
     m_rule.editorClosed();
@@ -196,8 +211,19 @@ ScriptEditor* OrmiFrame::activeEditor() const
 
 void OrmiFrame::openFile()
 {
-    if (const std::optional<QString> name = m_prompter.openFileName(this, QStringLiteral("*.M3D"))) openEditor(*name);
+    if (const std::optional<QString> name = m_prompter.openFileName(this, QStringLiteral("*.M3D *.3DD *.3D2 *.3DS")))
+        openDocument(*name);
 }
+
+void OrmiFrame::openDocument(const QString& fileName)
+{
+    if (objects::isObjectFileName(fileName) && !QFileInfo(fileName).isDir())
+        showObjectFile(QFileInfo(fileName).absoluteFilePath());
+    else
+        openEditor(fileName);
+}
+
+QWidget* OrmiFrame::showObjectFile(const QString& fileName) { return m_objects->showObjectFile(fileName); }
 
 ScriptEditor* OrmiFrame::openEditor(const QString& fileName)
 {
@@ -242,7 +268,13 @@ void OrmiFrame::childActivated(QMdiSubWindow* now, QMdiSubWindow* before)
         if (auto* editor = qobject_cast<ScriptEditor*>(before->widget())) m_tools->editorDeactivated(*editor);
     }
     if (now) {
-        if (auto* editor = qobject_cast<ScriptEditor*>(now->widget())) m_tools->editorActivated(*editor);
+        if (auto* editor = qobject_cast<ScriptEditor*>(now->widget())) {
+            const Documents kind = editor->isObjectSource() ? Documents::ObjectSources : Documents::Scripts;
+            m_rule.setActiveDocument(kind);
+            action(cmd::kAnimate)->setText(text(animateText(kind)));
+            m_tools->editorActivated(*editor);
+            m_objects->editorActivated(*editor);
+        }
     }
 }
 

@@ -23,6 +23,7 @@ class QAction;
 namespace orvex::ide {
 
 class FrameDesktop;
+class FrameObjects;
 class FrameTools;
 class InsertionDialog;
 class ScriptEditor;
@@ -54,6 +55,7 @@ public:
     QAction* action(int id) const;
     FrameTools& tools() { return *m_tools; }
     FrameDesktop& desktop() { return *m_desktop; }
+    FrameObjects& objects() { return *m_objects; }
     Animation& animation() { return m_animation; }
     /// The folder of FrameOptions::workFolder, the current one when none was given.
     std::filesystem::path workFolder() const;
@@ -71,6 +73,11 @@ public:
     /// a message box (null); a name that does not exist makes an empty
     /// editor of that name, a new file, as the status line says.
     ScriptEditor* openEditor(const QString& fileName);
+    /// Open and the command line for any document: an object file in a
+    /// read-only view of its own, anything else as openEditor() does.
+    void openDocument(const QString& fileName);
+    /// Shows the object file read only, in a window of its own.
+    QWidget* showObjectFile(const QString& fileName);
     void toggleBackground();
     bool backgroundShown() const;
     /// Puts the check mark on one toolbar placement item (810, 811, 812) and
@@ -105,6 +112,7 @@ private:
     Animation m_animation;
     FrameTools* m_tools = nullptr;      // children of the frame
     FrameDesktop* m_desktop = nullptr;
+    FrameObjects* m_objects = nullptr;
 };
 
 }  // namespace orvex::ide

@@ -3,6 +3,8 @@
 
 #include "ide/command_table.h"
 #include "ide/editor_features.h"
+#include "ide/objects/object_source_highlighter.h"
+#include "ide/objects/source_preview.h"
 #include "ide/script_highlighter.h"
 
 #include <QColorDialog>
@@ -20,7 +22,12 @@ ScriptEditor::ScriptEditor(const QString& fileName, owl::Prompter& prompter) : o
     handlers().set(cmd::kTextColor, [this] { chooseTextColour(); });
     setMarksUnsavedChanges(kEditorFeatures.markUnsavedChanges);
     editControl().setLineNumbersShown(kEditorFeatures.lineNumbers);
-    if (kEditorFeatures.highlightScript) new ScriptHighlighter(editControl().document());
+    if (kEditorFeatures.highlightScript) {
+        if (isObjectSource())
+            new objects::ObjectSourceHighlighter(editControl().document());
+        else
+            new ScriptHighlighter(editControl().document());
+    }
 }
 
 ScriptEditor::~ScriptEditor() { emit closing(); }
@@ -55,6 +62,8 @@ std::vector<std::string> ScriptEditor::scriptLines() const
     lines.push_back(bytes.substr(start));
     return lines;
 }
+
+bool ScriptEditor::isObjectSource() const { return objects::isObjectSourceName(fileName()); }
 
 void ScriptEditor::setEditorFont(const QFont& font, const QColor& fontColour)
 {

@@ -31,6 +31,8 @@ public:
 
     /// The file name, or "Untitled" for an unnamed window.
     QString scriptName() const;
+    /// Whether the window edits an object source (a ".3dd" file) rather than a script.
+    bool isObjectSource() const;
 
     /// The font as asked for; the face shown may be a fallback when the
     /// asked one is not installed.

@@ -15,7 +15,7 @@ TEST(CommandTable, EditorCommandsAreExactlyTheOnesTheRuleSwitches)
 {
     std::vector<int> expected = {cm::kFileSave,        cm::kFileSaveAs,    cm::kArrangeIcons, cm::kTileChildren,
                                  cm::kCascadeChildren, cm::kCloseChildren, cmd::kGenerateDos, cmd::kGenerateWindows,
-                                 cmd::kEditorFont,     cmd::kTextColor,    cmd::kAnimate};
+                                 cmd::kEditorFont,     cmd::kTextColor,    cmd::kAnimate,     cmd::kCompileObjects};
     for (int id = 24320; id <= 24328; ++id) expected.push_back(id);
     std::vector<int> actual = editorCommandIds();
     std::sort(expected.begin(), expected.end());
@@ -52,8 +52,31 @@ TEST(CommandTable, SeparatorsFollowTheirItems)
     std::vector<int> before;
     for (const Command& command : commands())
         if (command.separatorAfter) before.push_back(command.id);
-    EXPECT_EQ(before, (std::vector<int>{cm::kFileSaveAs, cm::kEditUndo, cmd::kLeftVerticalToolbar, cm::kCloseChildren,
-                                        cmd::kUsingHelp}));
+    EXPECT_EQ(before, (std::vector<int>{cm::kFileSaveAs, cm::kEditUndo, cmd::kLeftVerticalToolbar,
+                                        cmd::kGenerateWindows, cm::kCloseChildren, cmd::kUsingHelp}));
+}
+
+TEST(CommandTable, GenerationCommandsActOnTheirOwnKindOfDocument)
+{
+    const struct {
+        int id;
+        Documents documents;
+    } kCases[] = {
+        {cmd::kGenerateDos, Documents::Scripts},
+        {cmd::kGenerateWindows, Documents::Scripts},
+        {cmd::kCompileObjects, Documents::ObjectSources},
+        {cmd::kAnimate, Documents::Any},
+        {cm::kFileSave, Documents::Any},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(documentsOf(c.id), c.documents);
+    }
+    EXPECT_EQ(animateText(Documents::ObjectSources), "&Preview object");
+    EXPECT_EQ(animateText(Documents::Scripts), findCommand(cmd::kAnimate)->text);
+    // The editor passes them all to the frame, which picks by the document's kind.
+    for (int id : {cmd::kAnimate, cmd::kGenerateDos, cmd::kGenerateWindows, cmd::kCompileObjects})
+        EXPECT_TRUE(isScriptCommand(id)) << id;
 }
 
 TEST(CommandTable, EveryAcceleratorNamesAnEditCommandWithItsShortcutText)

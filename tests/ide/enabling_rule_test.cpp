@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using orvex::ide::EnablingRule;
@@ -74,4 +75,35 @@ TEST(EnablingRule, RestoredCountAppliesTheRuleOnce)
     EXPECT_EQ(recorder.log, "+3 -3 ");
     EXPECT_EQ(recorder.counts, (std::vector<int>{2, 0}));
     EXPECT_TRUE(rule.isEnabled(99)) << "commands the rule does not switch stay enabled";
+}
+
+TEST(EnablingRule, GreysTheCommandsOfTheOtherKindOfDocument)
+{
+    // 1 acts on any editor, 2 on scripts, 3 on object sources.
+    EnablingRule rule({1, 2, 3});
+    rule.setDocuments(2, orvex::ide::Documents::Scripts);
+    rule.setDocuments(3, orvex::ide::Documents::ObjectSources);
+    rule.setFrameExists(true);
+    Recorder recorder;
+    recorder.attach(rule);
+    const struct {
+        const char* step;
+        std::function<void()> action;
+        const char* log;
+    } kSteps[] = {
+        {"a script editor opens", [&] { rule.editorOpened(); }, "+1 +2 -3 "},
+        {"an object source becomes active", [&] { rule.setActiveDocument(orvex::ide::Documents::ObjectSources); },
+         "+1 -2 +3 "},
+        {"the same kind again changes nothing", [&] { rule.setActiveDocument(orvex::ide::Documents::ObjectSources); },
+         ""},
+        {"the last editor closes", [&] { rule.editorClosed(); }, "-1 -2 -3 "},
+        {"a kind while no editor is open greys all", [&] { rule.setActiveDocument(orvex::ide::Documents::Scripts); },
+         "-1 -2 -3 "},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.step);
+        recorder.log.clear();
+        step.action();
+        EXPECT_EQ(recorder.log, step.log);
+    }
 }

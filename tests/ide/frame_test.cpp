@@ -105,8 +105,11 @@ private slots:
         });
         m_frame->enablingRule().addCountObserver([&](int count) { counted = count; });
         const std::vector<int> editorIds = editorCommandIds();
+        // Script editors only: the commands for object sources stay greyed.
         auto allEditorCommands = [&](bool on) {
-            return std::all_of(editorIds.begin(), editorIds.end(), [&](int id) { return enabled(id) == on; });
+            return std::all_of(editorIds.begin(), editorIds.end(), [&](int id) {
+                return enabled(id) == (on && documentsOf(id) != Documents::ObjectSources);
+            });
         };
 
         ScriptEditor* first = m_frame->newEditor({});
@@ -291,7 +294,7 @@ private slots:
         const QString missing = m_dir.filePath("missing.m3d");
         m_prompter.fileNames = {missing};
         m_frame->dispatchCommand(cm::kFileOpen);
-        QCOMPARE(m_prompter.log.value(0), QStringLiteral("open|*.M3D"));
+        QCOMPARE(m_prompter.log.value(0), QStringLiteral("open|*.M3D *.3DD *.3D2 *.3DS"));
         QCOMPARE(m_frame->editors().size(), 1);
         ScriptEditor* editor = m_frame->editors().first();
         QCOMPARE(editor->windowTitle().remove("[*]"), missing);

@@ -181,7 +181,7 @@ private slots:
         QTest::mouseRelease(toolbar, Qt::LeftButton, {}, centre);
         QVERIFY(m_prompter.log.isEmpty());
         QCoreApplication::processEvents();
-        QCOMPARE(m_prompter.log, QStringList{"open|*.M3D"});
+        QCOMPARE(m_prompter.log, QStringList{"open|*.M3D *.3DD *.3D2 *.3DS"});
     }
 
     void statusLineFollowsTheClientArea()
