@@ -1,8 +1,9 @@
 // The IDE's frame window: caption, menu bar and command table, the enabling
 // rule, the frame's own commands (New, Open, Exit, Background BMP, help,
 // About), the background picture, and the one place where the parts are
-// joined: the frame makes the editors, the tools, the desktop and the
-// animation, and wires their signals; none of them knows the frame.
+// joined: the frame makes the editors, the tools, the desktop, the object
+// sources' previews and the animation, and wires their signals; none of
+// them knows the frame.
 #pragma once
 
 #include "ide/animation_window.h"

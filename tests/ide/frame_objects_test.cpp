@@ -40,7 +40,9 @@ private slots:
     void init()
     {
         m_prompter = ScriptedPrompter();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter);
+        FrameOptions options;
+        options.workFolder = m_dir.path().toStdString();
+        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
         m_frame->resize(800, 600);
         m_frame->show();
     }
@@ -125,6 +127,26 @@ private slots:
         const QTextCursor caret = m_frame->activeEditor()->editControl().textCursor();
         QCOMPARE(caret.blockNumber(), 2);
         QCOMPARE(caret.positionInBlock(), 9);
+    }
+
+    void theDesktopKeepsObjectSourcesAsEditors()
+    {
+        m_frame->openDocument(copySample("spin.m3d"));
+        m_frame->openDocument(copySample("cube.3dd"));
+        m_frame->dispatchCommand(cmd::kSaveDesktop);
+        QVERIFY(m_frame->closeChildren());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_frame->editors().isEmpty());
+
+        m_frame->dispatchCommand(cmd::kRestoreDesktop);
+        QVERIFY2(m_prompter.log.isEmpty(), qPrintable(m_prompter.log.join('\n')));
+        const QList<ScriptEditor*> editors = m_frame->editors();
+        QCOMPARE(editors.size(), 2);
+        QVERIFY(!editors[0]->isObjectSource());
+        QVERIFY(editors[1]->isObjectSource());
+        m_frame->client().setActiveSubWindow(editors[1]->subWindow());
+        QVERIFY(enabled(cmd::kCompileObjects) && !enabled(cmd::kGenerateDos));
+        QCOMPARE(m_frame->action(cmd::kAnimate)->text(), QStringLiteral("&Preview object"));
     }
 
     void objectFilesOpenReadOnlyInAViewOfTheirOwn()
