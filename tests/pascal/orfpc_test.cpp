@@ -41,6 +41,7 @@ TEST(Orfpc, RefusesWhatItCannotCompile)
         {"short help", {"-h", "ignored.pas"}, 0, "Usage: orfpc FILE.pas"},
         {"DOS-style help", {"/?"}, 0, "Usage: orfpc FILE.pas"},
         {"DOS-style help letter", {"/H"}, 0, "Usage: orfpc FILE.pas"},
+        {"version", {"--version"}, 0, "orfpc "},
         {"missing file", {"nothing.pas"}, 1, "orfpc: cannot read nothing.pas"},
         {"a folder", {"."}, 1, "orfpc: cannot read ."},
     };
