@@ -21,7 +21,10 @@ constexpr QSize kPreviewSize{380, 420};
 objects::ObjectPreview* newPreviewWindow(QWidget* owner, const QString& caption)
 {
     auto* preview = new objects::ObjectPreview(owner);
-    preview->setWindowFlag(Qt::Window);
+    // Owned by the frame's window as animation windows are, so that it stays
+    // above the frame while the user types into the editor beside it.
+    preview->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(caption);
     preview->setWindowIcon(images::icon(images::kAnimationIcon));

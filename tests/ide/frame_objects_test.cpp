@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 using namespace orvex::ide;
@@ -79,6 +80,10 @@ private slots:
         objects::ObjectPreview* preview = objects().previewOf(editor);
         QVERIFY(preview);
         QVERIFY(preview->isWindow());
+        // It floats above the frame instead of falling behind it.
+        QVERIFY(preview->windowHandle());
+        QCOMPARE(preview->windowHandle()->transientParent(), m_frame->windowHandle());
+        QCOMPARE(preview->windowType(), Qt::Dialog);
         waitForCompile(*preview, 1);
         QCOMPARE(preview->objectNames(), QStringList{QStringLiteral("CUBE")});
         // Animate again raises the same preview.
