@@ -28,6 +28,7 @@ def parse_arguments():
     parser.add_argument("--orn", required=True)
     parser.add_argument("--examples", required=True)
     parser.add_argument("--screenshots")
+    parser.add_argument("--only", help="run the checks whose names hold this text")
     return parser.parse_args()
 
 
@@ -106,14 +107,19 @@ class PageChecks:
         assert self.js("return document.getElementById('samples').value") == "demo.m3d"
         assert self.js("return player.playing")
 
-    def test_plays_spin_to_the_picture_orn_draws(self):
-        self.open_page()
-        self.js("const s = document.getElementById('samples'); s.value = 'spin.m3d';"
-                "s.dispatchEvent(new Event('change'))")
+    def choose_sample(self, name, speed=None):
+        """Picks a sample from the list, as a user does, and waits for its run to end."""
+        if speed is not None:
+            self.js("const s = document.getElementById('speed'); s.value = arguments[0];"
+                    "s.dispatchEvent(new Event('change'))", speed)
+        previous = self.js("return page.run.id")
+        self.js("const s = document.getElementById('samples'); s.value = arguments[0];"
+                "s.dispatchEvent(new Event('change'))", name)
+        wait_for(lambda: self.js("return page.run.id !== arguments[0]", previous), f"the run of {name}")
         self.wait_for_end()
-        result = self.js("return page.run.result")
-        assert result["end"] == "completed", result
-        expected = self.orn_picture("spin")
+
+    def screen_differences(self, png):
+        """How the screen differs from a PNG: (width, height, pixels differing, pixels lit in the PNG)."""
         differences = self.browser.execute_async_script("""
             const [png, done] = arguments;
             const image = new Image();
@@ -133,34 +139,51 @@ class PageChecks:
             };
             image.onerror = () => done(null);
             image.src = 'data:image/png;base64,' + png;
-        """, expected)
+        """, png)
         assert differences is not None, "orn's picture could not be read"
-        width, height, differing, lit = differences
-        assert (width, height) == (640, 480), (width, height)
-        assert lit > 200, f"orn's picture is nearly black ({lit} lit pixels)"
-        assert differing == 0, f"{differing} pixels differ from orn's picture"
+        return differences
 
-    def test_records_the_frames_gif_records(self):
-        self.open_page()
-        downloads = os.path.join(self.scratch, "downloads")
-        os.makedirs(downloads, exist_ok=True)
-        self.browser.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
-        self.js("const s = document.getElementById('samples'); s.value = 'spin.m3d';"
-                "s.dispatchEvent(new Event('change'))")
-        self.wait_for_end()
-        self.browser.find_element("id", "download-gif").click()
-        recorded = os.path.join(downloads, "orvex.gif")
-        wait_for(lambda: os.path.exists(recorded) and os.path.getsize(recorded) > 0, "the GIF download")
-        time.sleep(0.2)
+    def download(self, button, name, folder):
+        """Clicks a download button and waits for the whole file."""
+        os.makedirs(folder, exist_ok=True)
+        self.browser.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        self.browser.find_element("id", button).click()
+        path = os.path.join(folder, name)
+        wait_for(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload") and os.path.getsize(path),
+                 f"the download of {name}")
+        return path
+
+    def orn_gif(self, script):
         expected = os.path.join(self.scratch, "orn.gif")
         environment = dict(os.environ, ORVEX_SCREEN=f"gif:{expected}", ORVEX_SPEED="1")
-        subprocess.run([os.path.abspath(self.arguments.orn), "spin"], cwd=self.arguments.examples, env=environment,
+        subprocess.run([os.path.abspath(self.arguments.orn), script], cwd=self.arguments.examples, env=environment,
                        check=True, stdout=subprocess.DEVNULL, timeout=60)
-        page_frames = gif_frames(recorded)
-        orn_frames = gif_frames(expected)
-        assert len(orn_frames) > 10, orn_frames
-        assert [d for d, _ in page_frames] == [d for d, _ in orn_frames], (page_frames[:8], orn_frames[:8])
-        assert [r for _, r in page_frames] == [r for _, r in orn_frames], "the frames' rectangles differ"
+        return expected
+
+    def test_plays_every_sample_as_orn_does(self):
+        # Every sample, complex objects and runs longer than one piece of the
+        # log included: the page's final picture is orn's, and its recording
+        # has the frames, delays and rectangles gif: writes.
+        samples = sorted(name for name in os.listdir(self.arguments.examples) if name.endswith(".m3d"))
+        assert "demo.m3d" in samples and "spin.m3d" in samples, samples
+        self.open_page()
+        listed = self.js("return [...document.getElementById('samples').options].map((o) => o.value)")
+        assert sorted(listed) == samples, (listed, samples)
+        for name in samples:
+            self.choose_sample(name, speed="0")
+            result = self.js("return page.run.result")
+            assert result["end"] == "completed", (name, result)
+            width, height, differing, lit = self.screen_differences(self.orn_picture(name))
+            assert (width, height) == (640, 480), (name, width, height)
+            assert lit > 200, f"{name}: orn's picture is nearly black ({lit} lit pixels)"
+            assert differing == 0, f"{name}: {differing} pixels differ from orn's picture"
+            page_frames = gif_frames(self.download("download-gif", "orvex.gif",
+                                                   os.path.join(self.scratch, "downloads", name)))
+            orn_frames = gif_frames(self.orn_gif(name))
+            assert len(orn_frames) > 3, (name, orn_frames)
+            assert [d for d, _ in page_frames] == [d for d, _ in orn_frames], \
+                (name, len(page_frames), len(orn_frames), page_frames[:8], orn_frames[:8])
+            assert [r for _, r in page_frames] == [r for _, r in orn_frames], f"{name}: the frames' rectangles differ"
 
     def test_marks_the_first_error_at_its_line_and_column(self):
         self.open_page()
@@ -265,7 +288,8 @@ def main():
         browser = start_browser(os.path.join(scratch, "profile"), 1280, 800)
         try:
             checks = PageChecks(browser, url, arguments, scratch)
-            names = sorted(name for name in dir(checks) if name.startswith("test_"))
+            names = sorted(name for name in dir(checks)
+                           if name.startswith("test_") and (not arguments.only or arguments.only in name))
             for name in names:
                 try:
                     getattr(checks, name)()

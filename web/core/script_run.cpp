@@ -69,7 +69,8 @@ ScriptRunResult ScriptRun::run(const std::string& scriptFile)
     result.outcome = macro::runScript(*this);
     // The end of a run shows the final picture whatever the pace folded away.
     put(LogOp::Present);
-    if (m_log.size() > m_sentWords) m_sink(std::span(m_log).subspan(m_sentWords));
+    // What was sent already has left the log: the rest goes whole.
+    if (!m_log.empty()) m_sink(m_log);
     m_log.clear();
     m_sentWords = 0;
     result.limitMessage = m_limitMessage;
