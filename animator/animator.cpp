@@ -55,7 +55,8 @@ const std::string& usageText()
 
 cli::CommandLine parseArguments(std::span<const std::string> parameters,
                                 const std::function<void(std::string_view, std::size_t)>& onCutLine,
-                                const std::function<void(std::string_view)>& onUnknownOption)
+                                const std::function<void(std::string_view)>& onUnknownOption,
+                                const std::function<void(const std::string&, int)>& onUnreadableOptionFile)
 {
     cli::CommandLineRules rules;
     rules.options = {{'H', [](std::string_view) { return cli::Verdict::usage(); }}};
@@ -63,6 +64,7 @@ cli::CommandLine parseArguments(std::span<const std::string> parameters,
     rules.maxFileNames = 1;
     rules.onCutLine = onCutLine;
     rules.onUnknownOption = onUnknownOption;
+    rules.onUnreadableOptionFile = onUnreadableOptionFile;
     return cli::parseCommandLine(parameters, rules);
 }
 
@@ -153,16 +155,19 @@ int answerHelpRequest(std::span<const std::string> parameters, std::ostream& out
 int runAnimator(std::span<const std::string> parameters, std::ostream& out, std::ostream& warnings)
 {
     // Named once the parameter error is out, below the text users know.
-    std::string unknownOptions;
+    std::string optionComplaints;
     const cli::CommandLine commandLine =
         parseArguments(
             parameters,
             [&](std::string_view fileName, std::size_t lineNumber) { warnCutLine(warnings, fileName, lineNumber); },
-            [&](std::string_view option) { unknownOptions += cli::unknownOptionLine("orn", option); });
+            [&](std::string_view option) { optionComplaints += cli::unknownOptionLine("orn", option); },
+            [&](const std::string& fileName, int result) {
+                optionComplaints += cli::cannotOpenLine("orn", fileName, result);
+            });
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept) {
         leaveGraphics(out);
         out << cli::outputFor(commandLine.verdict, usageText()) << std::flush;
-        warnings << unknownOptions << std::flush;
+        warnings << optionComplaints << std::flush;
         return commandLine.verdict.exitCode;
     }
 

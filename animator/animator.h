@@ -28,12 +28,14 @@ const std::string& usageText();
 
 /// orn's command line: H shows the usage text, any other letter is a
 /// parameter error, one script name. Option-file lines cut at 255 characters
-/// are told to onCutLine and options of other letters to onUnknownOption,
-/// when they are set.
+/// are told to onCutLine, options of other letters to onUnknownOption and
+/// option files that cannot be read to onUnreadableOptionFile, when they
+/// are set.
 cli::CommandLine
 parseArguments(std::span<const std::string> parameters,
                const std::function<void(std::string_view fileName, std::size_t lineNumber)>& onCutLine = {},
-               const std::function<void(std::string_view option)>& onUnknownOption = {});
+               const std::function<void(std::string_view option)>& onUnknownOption = {},
+               const std::function<void(const std::string& fileName, int result)>& onUnreadableOptionFile = {});
 
 /// The report of a script error as the console shows it.
 std::string errorReport(const macro::ScriptError& error);

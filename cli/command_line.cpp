@@ -57,7 +57,9 @@ Verdict readOptionFile(const std::string& name, const CommandLineRules& rules)
             return verdict.kind == Verdict::Kind::Accept;
         },
         onCutLine);
-    return result == dos::kIoOk ? verdict : Verdict::usage();
+    if (result == dos::kIoOk) return verdict;
+    if (rules.onUnreadableOptionFile) rules.onUnreadableOptionFile(name, result);
+    return Verdict::usage();
 }
 
 Verdict handleFileName(const std::string& name, const CommandLineRules& rules, std::vector<std::string>& fileNames)
@@ -80,7 +82,10 @@ Verdict handleOption(std::string_view text, const CommandLineRules& rules)
     const std::string_view argument = text.substr(2);
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     for (const OptionRule& rule : rules.options) {
-        if (rule.letter == upper) return rule.handle(argument);
+        if (rule.letter != upper) continue;
+        Verdict verdict = rule.handle(argument);
+        if (verdict.kind != Verdict::Kind::Accept && rules.onRefusedOption) rules.onRefusedOption(text);
+        return verdict;
     }
     if (rules.onUnknownOption) rules.onUnknownOption(text);
     return rules.unknownOption ? rules.unknownOption(letter, argument) : Verdict::accept();

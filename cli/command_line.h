@@ -68,6 +68,14 @@ struct CommandLineRules {
     /// (on the command line or as an option-file line), before unknownOption
     /// decides; tools name it on standard error.
     std::function<void(std::string_view option)> onUnknownOption;
+    /// Told of each option of a letter the table holds whose handler did not
+    /// accept it, as written, before the verdict goes on; tools say on
+    /// standard error what was wrong with it.
+    std::function<void(std::string_view option)> onRefusedOption;
+    /// Told of an option file that cannot be read (its name and the code
+    /// the attempt gave) before the usage text is shown; tools name it
+    /// with the system's reason on standard error.
+    std::function<void(const std::string& fileName, int result)> onUnreadableOptionFile;
 };
 
 /// The outcome of a command line: Accept with at least the input name, or

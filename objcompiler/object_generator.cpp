@@ -2,7 +2,10 @@
 #include "object_generator.h"
 
 #include "orvex/rt_obj.h"
+#include "platform/dos/console_text.h"
 #include "platform/dos/replacing_file.h"
+
+#include <cstring>
 
 #include <unordered_set>
 #include <vector>
@@ -117,18 +120,17 @@ std::string ObjectGenerator::pathFor(const std::string& fileName) const
 std::optional<std::string> ObjectGenerator::writeFile(const std::string& fileName, const Real6Writer& contents,
                                                       const FailureTexts& texts, const std::string& objectName)
 {
+    const std::string quoted = "'" + dos::printableText(pathFor(fileName)) + "': ";
     if (m_isKept && m_isKept(pathFor(fileName))) {
+        m_failedFile = quoted + "it would replace the source being compiled";
         return texts.openFailed + objectName;
     }
     // A file of the same name is replaced only once the new one is complete.
     const dos::ReplaceResult written = dos::replaceWholeFile(pathFor(fileName), contents.bytes(), m_folderNames);
-    if (written.failedStep == dos::ReplaceStep::Open) {
-        return texts.openFailed + objectName;
-    }
-    if (written.failedStep == dos::ReplaceStep::Write) {
-        return texts.writeFailed + objectName;
-    }
-    return std::nullopt;
+    if (written.ok()) return std::nullopt;
+    m_failedFile = quoted + (written.systemError != 0 ? std::strerror(written.systemError)
+                                                      : "DOS error " + std::to_string(written.result));
+    return (written.failedStep == dos::ReplaceStep::Open ? texts.openFailed : texts.writeFailed) + objectName;
 }
 
 std::optional<std::string> ObjectGenerator::generateSimple()

@@ -47,6 +47,11 @@ public:
     std::optional<std::string> generateSimple();
     std::optional<std::string> generateComplex();
 
+    /// After a failure, the file that could not be written and why, in the
+    /// system's words when the system gave a reason: "'CUBE.3d2':
+    /// Permission denied". Empty before a failure.
+    const std::string& failedFile() const { return m_failedFile; }
+
 private:
     std::string pathFor(const std::string& fileName) const;
     /// The messages, before the object's name, of a failed open and a failed write.
@@ -65,6 +70,7 @@ private:
     /// The output folder's names, read once for all the files of a run.
     dos::FolderNames m_folderNames;
     std::function<bool(const std::string& path)> m_isKept;
+    std::string m_failedFile;
 };
 
 }  // namespace orvex::objc

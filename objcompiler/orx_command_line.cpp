@@ -4,6 +4,7 @@
 #include "orx_exit_codes.h"
 
 #include "orvex/hdr3d.h"
+#include "platform/dos/console_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,10 +21,15 @@ constexpr const char* kBanner = "       Orx 3d Object language generator V2.0 - 
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-/// One option: its two letters and what the characters behind them do.
+/// What an option takes behind its two letters.
+enum class Takes { Nothing, Switch, Name };
+
+/// One option: its two letters, what it takes and what the characters
+/// behind the letters do.
 struct OrxOption {
     char first;
     char second;
+    Takes takes;
     std::function<Verdict(OrxSettings&, std::string_view rest)> apply;
 };
 
@@ -50,24 +56,39 @@ std::function<Verdict(OrxSettings&, std::string_view)> outputKindOf(const char* 
 std::vector<OrxOption> orxOptions()
 {
     return {
-        {'P', 'O',
+        {'P', 'O', Takes::Name,
          [](OrxSettings& settings, std::string_view rest) {
              settings.temporaryFileName = std::string(rest);
              return Verdict::accept();
          }},
-        {'E', 'P', switchOf(&OrxSettings::echo, Echo::On, Echo::Off)},
-        {'D', 'W', switchOf(&OrxSettings::displayWarnings, Switch::On, Switch::Off)},
-        {'S', 'O', switchOf(&OrxSettings::silentOutput, Switch::On, Switch::Off)},
-        {'G', 'D', switchOf(&OrxSettings::gdSwitch, Switch::On, Switch::Off)},
-        {'M', 'S', switchOf(&OrxSettings::msSwitch, Switch::On, Switch::Off)},
-        {'O', 'L', switchOf(&OrxSettings::olSwitch, Switch::On, Switch::Off)},
-        {'O', 'B', outputKindOf(kOutputObject)},
-        {'S', 'P', outputKindOf(kOutputSourcePascal)},
+        {'E', 'P', Takes::Switch, switchOf(&OrxSettings::echo, Echo::On, Echo::Off)},
+        {'D', 'W', Takes::Switch, switchOf(&OrxSettings::displayWarnings, Switch::On, Switch::Off)},
+        {'S', 'O', Takes::Switch, switchOf(&OrxSettings::silentOutput, Switch::On, Switch::Off)},
+        {'G', 'D', Takes::Switch, switchOf(&OrxSettings::gdSwitch, Switch::On, Switch::Off)},
+        {'M', 'S', Takes::Switch, switchOf(&OrxSettings::msSwitch, Switch::On, Switch::Off)},
+        {'O', 'L', Takes::Switch, switchOf(&OrxSettings::olSwitch, Switch::On, Switch::Off)},
+        {'O', 'B', Takes::Nothing, outputKindOf(kOutputObject)},
+        {'S', 'P', Takes::Nothing, outputKindOf(kOutputSourcePascal)},
     };
 }
 
+/// What was wrong with an option orx refuses, for standard error. /H asks
+/// for the usage text, which it shows without a complaint.
+std::string refusalLine(std::string_view option)
+{
+    const char first = option.size() > 1 ? upper(option[1]) : '\0';
+    if (first == 'H' && option.size() == 2) return {};
+    const char second = option.size() > 2 ? upper(option[2]) : '\0';
+    for (const OrxOption& known : orxOptions()) {
+        if (known.first == first && known.second == second && known.takes == Takes::Switch) {
+            return "orx: option " + dos::printableText(option) + " takes + or - after " + first + second + "\n";
+        }
+    }
+    return cli::unknownOptionLine("orx", option);
+}
+
 /// One convention rule per first letter; the second letter picks the option.
-cli::CommandLineRules orxRules(OrxSettings& settings)
+cli::CommandLineRules orxRules(OrxSettings& settings, std::string& complaints)
 {
     cli::CommandLineRules rules;
     std::vector<OrxOption> options = orxOptions();
@@ -89,6 +110,11 @@ cli::CommandLineRules orxRules(OrxSettings& settings)
                                  }});
     }
     rules.unknownOption = [](char, std::string_view) { return Verdict::usage(); };
+    rules.onUnknownOption = [&complaints](std::string_view option) { complaints += refusalLine(option); };
+    rules.onRefusedOption = rules.onUnknownOption;
+    rules.onUnreadableOptionFile = [&complaints](const std::string& fileName, int result) {
+        complaints += cli::cannotOpenLine("orx", fileName, result);
+    };
     rules.maxFileNames = 2;
     rules.fileName = [](std::string_view name, int index) {
         if (index == 1 && name.find('.') != std::string_view::npos) {
@@ -121,7 +147,7 @@ OrxCommandLine parseOrxCommandLine(std::span<const std::string> parameters,
                                    const std::function<void(std::string_view, std::size_t)>& onCutLine)
 {
     OrxCommandLine result;
-    cli::CommandLineRules rules = orxRules(result.settings);
+    cli::CommandLineRules rules = orxRules(result.settings, result.complaints);
     rules.onCutLine = onCutLine;
     cli::CommandLine commandLine = cli::parseCommandLine(parameters, rules);
     result.verdict = std::move(commandLine.verdict);

@@ -18,6 +18,9 @@ namespace orvex::objc {
 struct OrxCommandLine {
     cli::Verdict verdict;
     OrxSettings settings;
+    /// Lines for standard error that say what was wrong with a refused
+    /// option or an option file that cannot be read; each line ended.
+    std::string complaints;
 };
 
 /// Option-file lines cut at 255 characters are told to onCutLine when it is set.

@@ -18,10 +18,11 @@
 namespace orvex::objc {
 namespace {
 
-using GeneratorRun = int (*)(const SymbolTable&, const SourceFile&, const OrxSettings&, std::ostream&);
+using GeneratorRun = int (*)(const SymbolTable&, const SourceFile&, const OrxSettings&, std::ostream& console,
+                             std::ostream& warnings);
 
 int runObjectGenerator(const SymbolTable& symbols, const SourceFile& source, const OrxSettings& settings,
-                       std::ostream& console)
+                       std::ostream& console, std::ostream& warnings)
 {
     ObjectGenerator generator(symbols, console, settings.echo);
     generator.keepFiles([&source](const std::string& path) { return source.isReplacedBy(path); });
@@ -30,13 +31,17 @@ int runObjectGenerator(const SymbolTable& symbols, const SourceFile& source, con
         problem = generator.generateComplex();
     }
     if (problem) {
-        console << ObjectGenerator::kName << " Error : " << dos::printableText(*problem) << "\n";
+        console << ObjectGenerator::kName << " Error : " << dos::printableText(*problem) << "\n" << std::flush;
+        if (!generator.failedFile().empty()) warnings << "orx: cannot write " << generator.failedFile() << "\n" << std::flush;
         return kExitGenerator;
     }
     return kExitOk;
 }
 
-int runNoGenerator(const SymbolTable&, const SourceFile&, const OrxSettings&, std::ostream&) { return kExitOk; }
+int runNoGenerator(const SymbolTable&, const SourceFile&, const OrxSettings&, std::ostream&, std::ostream&)
+{
+    return kExitOk;
+}
 
 /// Output kinds and what generates them; a kind outside the table has no generator.
 struct GeneratorRule {
@@ -69,7 +74,10 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
         return exitCode;
     };
     if (source.openResult() != dos::kIoOk) {
-        return fail(kExitInputNotOpened, settings.inputName, " Could not be opened, Aborting");
+        fail(kExitInputNotOpened, settings.inputName, " Could not be opened, Aborting");
+        console << std::flush;
+        warnings << cli::cannotOpenLine("orx", settings.inputName, source.openResult()) << std::flush;
+        return kExitInputNotOpened;
     }
     InStreamFile inStream(settings.temporaryFileName,
                           [&source](const std::string& name) { return source.isReplacedBy(name); });
@@ -93,7 +101,7 @@ int compile(const OrxSettings& settings, std::ostream& console, std::ostream& wa
         console << "ERROR - Generator for " << settings.outputKind << " not implemented yet.\n";
         return kExitNoGenerator;
     }
-    if (int code = generator->run(parser.symbols(), source, settings, console); code != kExitOk) {
+    if (int code = generator->run(parser.symbols(), source, settings, console, warnings); code != kExitOk) {
         return code;
     }
     console << "\n";
@@ -112,7 +120,8 @@ int runOrx(std::span<const std::string> parameters, std::ostream& console, std::
             warnCutLine(warnings, fileName, static_cast<std::int64_t>(lineNumber));
         });
     if (commandLine.verdict.kind != cli::Verdict::Kind::Accept) {
-        console << cli::outputFor(commandLine.verdict, orxUsageText());
+        console << cli::outputFor(commandLine.verdict, orxUsageText()) << std::flush;
+        warnings << commandLine.complaints << std::flush;
         return commandLine.verdict.exitCode;
     }
     console << "\n"

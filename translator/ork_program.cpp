@@ -142,6 +142,14 @@ cli::CommandLineRules orkRules(OrkSettings& settings, std::string& warnings)
     rules.onUnknownOption = [&warnings](std::string_view option) {
         warnings += cli::unknownOptionLine("ork", option, "is ignored");
     };
+    // /H is refused only to show the usage text it asks for.
+    rules.onRefusedOption = [&warnings](std::string_view option) {
+        if (option.size() > 1 && (option[1] == 'W' || option[1] == 'w'))
+            warnings += "ork: option " + dos::printableText(option) + " takes + or -\n";
+    };
+    rules.onUnreadableOptionFile = [&warnings](const std::string& fileName, int result) {
+        warnings += cli::cannotOpenLine("ork", fileName, result);
+    };
     return rules;
 }
 

@@ -82,6 +82,8 @@ TEST(OrnDiagnostics, OptionsAndFilesAreNamed)
         {"--help", "", {"--help"}, usageText(), "", 0},
         {"--version behind the script", "P\n", {"demo", "--version"}, usageText(), "", 0},
         {"/H keeps its exit code", "", {"/H"}, usageText(), "", 1},
+        {"an option file that is not there", "", {"@opts", "demo"}, usageText(),
+         "orn: cannot open 'opts': No such file or directory\n", 1},
         {"a script that is not there", "", {"octa"}, "Orn error - Input file octa.m3d open error : 2\n",
          "orn: cannot open 'octa.m3d': No such file or directory\n", 8},
         {"a folder named like the script", "P\n", {"scripts"}, "Orn error - Input file scripts.m3d open error : 5\n",

@@ -110,6 +110,14 @@ TEST(CommandLine, UnknownOptionsAreToldAsWritten)
     const std::vector<std::string> parameters{"--hlep", "in", "@" + dir.file("opts")};
     parseCommandLine(parameters, tool.rules);
     EXPECT_EQ(told, (std::vector<std::string>{"--hlep", "-que"}));
+    // Options of known letters that their handlers refuse are told as
+    // written too, from the command line and from option files alike.
+    std::vector<std::string> refused;
+    tool.rules.onRefusedOption = [&refused](std::string_view option) { refused.emplace_back(option); };
+    test::writeBytes(dir.file("bad"), {'-', 'w', 'x', '\n'});
+    parseCommandLine(std::vector<std::string>{"/W+", "in", "@" + dir.file("bad")}, tool.rules);
+    parseCommandLine(std::vector<std::string>{"/W", "in"}, tool.rules);
+    EXPECT_EQ(refused, (std::vector<std::string>{"-wx", "/W"}));
     EXPECT_EQ(unknownOptionLine("orn", "--hlep"), "orn: unknown option --hlep\n");
     EXPECT_EQ(unknownOptionLine("ork", "/q\x1b", "is ignored"), "ork: unknown option /q\\x1b is ignored\n");
 }
@@ -161,6 +169,26 @@ TEST(CommandLine, CannotOpenNamesTheSystemsReason)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(cannotOpenLine("orn", c.file, 2), c.line);
     }
+}
+
+TEST(CommandLine, UnreadableOptionFilesAreToldWithTheirCode)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("folder"));
+    SampleTool tool;
+    std::vector<std::string> told;
+    tool.rules.onUnreadableOptionFile = [&told](const std::string& name, int result) {
+        told.push_back(name + " " + std::to_string(result));
+    };
+    EXPECT_EQ(parseCommandLine(std::vector<std::string>{"in", "@" + dir.file("none")}, tool.rules).verdict.kind,
+              Verdict::Kind::ShowUsage);
+    EXPECT_EQ(parseCommandLine(std::vector<std::string>{"@" + dir.file("folder"), "in"}, tool.rules).verdict.kind,
+              Verdict::Kind::ShowUsage);
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_EQ(told[0], dir.file("none") + " 2");
+    EXPECT_EQ(told[1].rfind(dir.file("folder") + " ", 0), 0U);
+    EXPECT_EQ(cannotOpenLine("orx", dir.file("folder"), 5),
+              "orx: cannot open '" + dir.file("folder") + "': Is a directory\n");
 }
 
 TEST(CommandLine, OptionFiles)

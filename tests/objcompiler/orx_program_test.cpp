@@ -144,6 +144,65 @@ TEST(Orx, Options)
     }
 }
 
+// Standard output and exit codes are those of the table above; standard
+// error says what was wrong, in the words of the option or of the system.
+TEST(Orx, RefusedOptionsAndUnopenedFilesAreNamedOnStandardError)
+{
+    orvex::test::TempDir work;
+    writeText(work.path() / "square.3dd", squareText());
+    writeText(work.path() / "opts", "-DWx\n");
+    fs::create_directory(work.path() / "folder.3dd");
+    const std::string usage = test::runOrxIn(work.path(), {}).output;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* errors;
+        int exitCode;
+    } kCases[] = {
+        {"unknown letter", {"/X", "square"}, "orx: unknown option /X\n", 1},
+        {"wrong second letter, as written", {"square", "-ex+"}, "orx: unknown option -ex+\n", 1},
+        {"letter alone", {"/E", "square"}, "orx: unknown option /E\n", 1},
+        {"switch without + or -", {"/EPX", "square"}, "orx: option /EPX takes + or - after EP\n", 1},
+        {"switch cut short", {"square", "/so"}, "orx: option /so takes + or - after SO\n", 1},
+        {"bad switch in an option file", {"@opts", "square"}, "orx: option -DWx takes + or - after DW\n", 1},
+        {"an option file that is not there", {"square", "@nothere"},
+         "orx: cannot open 'nothere': No such file or directory\n", 1},
+        {"/H asks for the usage text", {"/H"}, "", 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto run = test::runOrxIn(work.path(), c.args);
+        EXPECT_EQ(run.output, usage);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+    }
+
+    const struct {
+        const char* name;
+        const char* input;
+        const char* errors;
+    } kInputs[] = {
+        {"missing source", "absent", "orx: cannot open 'absent.3dd': No such file or directory\n"},
+        {"a folder named like the source", "folder", "orx: cannot open 'folder.3dd': Is a directory\n"},
+    };
+    for (const auto& c : kInputs) {
+        SCOPED_TRACE(c.name);
+        const auto run = test::runOrxIn(work.path(), {c.input});
+        EXPECT_NE(run.output.find(std::string(c.input) + ".3dd Could not be opened, Aborting"), std::string::npos);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.exitCode, 2);
+    }
+
+    // An object file whose name a folder holds cannot be written: the
+    // generator's message on standard output, the system's reason on
+    // standard error.
+    fs::create_directory(work.path() / "TWO.3ds");
+    const auto blocked = test::runOrxIn(work.path(), {"square"});
+    EXPECT_NE(blocked.output.find("OBJECT Error : complex object file could not be "), std::string::npos);
+    EXPECT_EQ(blocked.errors, "orx: cannot write 'TWO.3ds': Is a directory\n");
+    EXPECT_EQ(blocked.exitCode, 254);
+}
+
 TEST(Orx, EchoFromOptionFileEqualsEchoFromCommandLine)
 {
     orvex::test::TempDir work;
@@ -348,10 +407,11 @@ TEST(Orx, StandardOutputThatCannotBeWrittenIsAFailure)
         const char* name;
         std::vector<std::string> args;
         int exitCode;
+        const char* errorsBefore;  // what standard error says of the run itself
     } kCases[] = {
-        {"a run that worked", {"square"}, 3},
-        {"a run that failed", {"absent"}, 2},
-        {"usage text", {}, 1},
+        {"a run that worked", {"square"}, 3, ""},
+        {"a run that failed", {"absent"}, 2, "orx: cannot open 'absent.3dd': No such file or directory\n"},
+        {"usage text", {}, 1, ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -359,7 +419,8 @@ TEST(Orx, StandardOutputThatCannotBeWrittenIsAFailure)
         orvex::test::TempDir aside;
         writeText(work.path() / "square.3dd", squareText());
         EXPECT_EQ(runOrxOnFullDevice(work.path(), c.args, aside.file("errors")), c.exitCode);
-        EXPECT_EQ(readText(aside.file("errors")), "orx: standard output could not be written\n");
+        EXPECT_EQ(readText(aside.file("errors")),
+                  std::string(c.errorsBefore) + "orx: standard output could not be written\n");
     }
 }
 

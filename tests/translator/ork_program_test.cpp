@@ -197,6 +197,10 @@ TEST_F(OrkProgram, NamesWhatItCannotUse)
          "ork: cannot open 'octa.m3d': No such file or directory\n"},
         {"a folder", {"folder"}, kOrkExitInputOpenError, "Ork error - Input file folder.m3d open error : 5\n", "",
          "ork: cannot open 'folder.m3d': Is a directory\n"},
+        {"a flavour switch without + or -", {"/Wx", "demo"}, kOrkExitUsage, orkUsageText(),
+         "ork: option /Wx takes + or -\n", ""},
+        {"an option file that is not there", {"demo", "@opts"}, kOrkExitUsage, orkUsageText(),
+         "ork: cannot open 'opts': No such file or directory\n", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
