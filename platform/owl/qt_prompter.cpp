@@ -1,18 +1,24 @@
 // The prompts of a running program, made from Qt's own dialogs.
 #include "platform/owl/prompter.h"
 
+#include "platform/owl/font_faces.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 namespace orvex::owl {
 
@@ -86,17 +92,78 @@ std::optional<QString> QtPrompter::saveFileName(QWidget* owner, const QString& s
     return chosenFile(dialog);
 }
 
+namespace {
+
+// The family's face nearest in weight and slant to `wish`, at the wish's size.
+QFont nearestFace(const QString& family, const QFont& wish)
+{
+    std::vector<FontFace> faces;
+    // The database's own italic() answers false for an oblique face; the
+    // face's font says how it is slanted.
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const QFont face = QFontDatabase::font(family, style, 12);
+        faces.push_back({style, face.weight(), face.style() != QFont::StyleNormal});
+    }
+    const QString style = closestFace(faces, wish.weight(), wish.italic());
+    if (style.isEmpty()) return wish;
+    QFont face = QFontDatabase::font(family, style, wish.pointSize() > 0 ? wish.pointSize() : 12);
+    face.setFamily(family);
+    return face;
+}
+
+// The dialog picks a family's face by name and, when the name is not there
+// (a family whose upright face is "Book"), takes the first in its list, often
+// a slanted one. It is turned to the face that looks like the one chosen
+// before: a new family keeps the weight and slant.
+void keepFaceAcrossFamilies(QFontDialog& dialog, const QFont& start)
+{
+    auto wish = std::make_shared<QFont>(start);
+    QObject::connect(&dialog, &QFontDialog::currentFontChanged, &dialog, [&dialog, wish](const QFont& shown) {
+        if (shown.family() == wish->family()) {
+            *wish = shown;
+            return;
+        }
+        const QFont face = nearestFace(shown.family(), QFont(*wish));
+        wish->setFamily(shown.family());
+        wish->setPointSize(shown.pointSize() > 0 ? shown.pointSize() : wish->pointSize());
+        if (face.styleName() == shown.styleName()) {
+            *wish = shown;
+            return;
+        }
+        // Not from inside the dialog's own update of its lists.
+        QMetaObject::invokeMethod(
+            &dialog, [&dialog, face] { dialog.setCurrentFont(face); }, Qt::QueuedConnection);
+    });
+}
+
+}  // namespace
+
 std::optional<QFont> QtPrompter::font(QWidget* owner, const QFont& start)
 {
-    QFontDialog dialog(start, owner);
+    QFontDialog dialog(nearestFace(start.family(), start), owner);
     dialog.setWindowTitle(QStringLiteral("Font"));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    // The dialog offers no effects: the font is all that is chosen here.
+    // The dialog offers no effects: the font is all that is chosen here. The
+    // sample shares the effects' row and keeps its height, or it shows nothing.
+    QGroupBox* sample = nullptr;
+    int rowHeight = 0;
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-        if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive)) group->hide();
+        if (group->title().contains(QStringLiteral("Effects"), Qt::CaseInsensitive)) {
+            rowHeight = group->sizeHint().height();
+            group->hide();
+        } else if (group->title().contains(QStringLiteral("Sample"), Qt::CaseInsensitive)) {
+            sample = group;
+        }
     }
+    if (sample != nullptr) sample->setMinimumHeight(rowHeight);
+    keepFaceAcrossFamilies(dialog, dialog.currentFont());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.selectedFont();
+    // The chosen face is handed back as weight and slant, not by its name: a
+    // named face would overrule the bold that the editor's colouring asks of
+    // single characters.
+    QFont chosen = dialog.selectedFont();
+    chosen.setStyleName(QString());
+    return chosen;
 }
 
 std::optional<QColor> QtPrompter::colour(QWidget* owner, const QColor& start)
