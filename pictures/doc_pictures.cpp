@@ -21,7 +21,8 @@ using gdi::Rgb;
 
 Rgb colour(int number) { return win::colorTemplate[static_cast<std::size_t>(number)]; }
 
-/// A host like the IDE's: pens for the script's colours, errors let pass.
+/// A host like the IDE's: pens for the script's colours, errors let pass. The
+/// window-look test holds its pictures to the IDE's own paint, pixel for pixel.
 class WindowLookHost : public macro::ScriptHost {
 public:
     WindowLookHost(gdi::DeviceContext& dc, const std::vector<std::string>& lines, int width, int height)
