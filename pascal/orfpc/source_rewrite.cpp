@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 
 namespace orvex::pascal {
@@ -150,6 +151,8 @@ public:
             if (m_words[k]->kind != TokenKind::Word) continue;
             if (word == "uses")
                 noteUnits(k);
+            else if (m_current == kNone && word == "obj")
+                readObjectSlots(k);
             else if (m_current != kNone)
                 readMember(k);
             else if (word == "object" && k >= 2 && m_words[k - 1]->lower == "=" &&
@@ -169,8 +172,42 @@ private:
 
     void noteUnits(std::size_t k)
     {
-        for (std::size_t u = k + 1; u < m_words.size() && m_words[u]->lower != ";"; ++u)
+        for (std::size_t u = k + 1; u < m_words.size() && m_words[u]->lower != ";"; ++u) {
             m_result.windowsFlavour = m_result.windowsFlavour || isWindowUnit(m_words[u]->lower);
+            if (m_words[u]->lower == "rtobj") m_rtObjEnd = m_words[u]->end;
+            if (m_words[u]->lower == "rtslots") m_rtSlotsUsed = true;
+        }
+    }
+
+    // "obj : array [ 1 .. 9 ] of baseObjectPtr;" as ork declares its slots,
+    // in any spacing and letter case, on one line: the type becomes
+    // orvObjectSlots, padded with blanks to the length it replaces.
+    void readObjectSlots(std::size_t k)
+    {
+        static const char* const kDeclaration[] = {
+            "obj", ":", "array", "[", "1", ".", ".", "9", "]", "of", "baseobjectptr", ";"};
+        constexpr std::size_t kLength = std::size(kDeclaration);
+        if (k + kLength > m_words.size() || m_slotsFrom != kNone) return;
+        for (std::size_t w = 0; w < kLength; ++w)
+            if (m_words[k + w]->lower != kDeclaration[w]) return;
+        m_slotsFrom = m_words[k + 2]->begin;
+        m_slotsTo = m_words[k + kLength - 2]->end;
+    }
+
+    // The slots are named only in a program that takes baseObjectPtr from
+    // rtObj, where rtSlots can join it.
+    void nameObjectSlots()
+    {
+        if (m_slotsFrom == kNone || m_rtObjEnd == kNone || m_rtSlotsUsed) return;
+        const std::string_view written = m_source.substr(m_slotsFrom, m_slotsTo - m_slotsFrom);
+        // Across lines the name might not fit before the first line end.
+        if (written.find_first_of("\r\n") != std::string_view::npos) return;
+        std::string type(written.size(), ' ');
+        const std::string_view name = "orvObjectSlots";
+        type.replace(0, name.size(), name);
+        m_edits.push_back({m_slotsFrom, m_slotsTo - m_slotsFrom, type});
+        m_edits.push_back({m_rtObjEnd, 0, ", rtSlots"});
+        m_result.namedSlots = true;
     }
 
     void openObject(std::size_t k)
@@ -234,6 +271,7 @@ private:
 
     SourceRewrite finish()
     {
+        nameObjectSlots();
         for (const ObjectType& object : m_objects) {
             if (object.methods.empty()) continue;
             if (!object.bodyPlaced) {
@@ -261,6 +299,10 @@ private:
     std::size_t m_current = kNone;  ///< the object type being declared
     int m_depth = 0;
     std::string m_lastMethod;
+    std::size_t m_rtObjEnd = kNone;  ///< behind "rtObj" in the uses clause
+    bool m_rtSlotsUsed = false;
+    std::size_t m_slotsFrom = kNone;  ///< the slots' type, from "array" to "baseObjectPtr"
+    std::size_t m_slotsTo = kNone;
     SourceRewrite m_result;
 };
 

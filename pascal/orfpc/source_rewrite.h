@@ -6,11 +6,15 @@
 //   gets an orvDispatch method that calls it by that number (the units call
 //   orvDispatch with cm_First + the menu command);
 // - the resource directive for ORVEX.RES becomes a comment: the units serve
-//   its menu, dialog, icon and cursor by name.
+//   its menu, dialog, icon and cursor by name;
+// - the object slots of a program ork wrote, "obj : array [ 1 .. 9 ] of
+//   baseObjectPtr;", become the unit rtSlots' orvObjectSlots (indexed and
+//   assigned as the array), and rtSlots joins rtObj in the uses clause, so
+//   that an empty slot used stops the program with the slot's number.
 //
 // Lines keep their numbers, and every line but those that receive the
-// dispatch method keeps its columns, so that the compiler's messages point
-// into the file the user has.
+// dispatch method or rtSlots keeps its columns, so that the compiler's
+// messages point into the file the user has.
 #pragma once
 
 #include <string>
@@ -25,6 +29,8 @@ struct SourceRewrite {
     bool windowsFlavour = false;
     /// Object types that were given an orvDispatch method.
     std::vector<std::string> dispatchers;
+    /// The program's object slots became orvObjectSlots.
+    bool namedSlots = false;
     /// Why the source cannot be rewritten; empty when it was.
     std::string error;
 };

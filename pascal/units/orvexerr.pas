@@ -29,6 +29,11 @@ var
 { The readable text of a run-time error number, without "Run-time error: ". }
 function orvErrorText(code : longint) : string;
 
+{ Ends the program as error 210 does, naming the object slot of a program
+  ork wrote that was used before anything was put into it: "object reference
+  is nil (E5 never loaded)". }
+procedure orvStopOnEmptySlot(slot : longint);
+
 implementation
 
 uses sysutils, orvexc;
@@ -101,6 +106,12 @@ begin
   else
     say(failure.className);
   halt(code);
+end;
+
+procedure orvStopOnEmptySlot(slot : longint);
+begin
+  say('object reference is nil (E' + intToStr(slot) + ' never loaded)');
+  halt(210);
 end;
 
 { A run-time error the units or the program stopped with (runError, or

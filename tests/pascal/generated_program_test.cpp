@@ -173,7 +173,11 @@ TEST(GeneratedProgramErrors, RunTimeErrorsSayWhatWentWrongInOneLine)
         {"a loop count too large", "E1 lpyr P V1=1e30 >V1 P <", 201,
          "Run-time error: number out of range (a loop count, or another value that must be a whole number)\n"},
         {"painting a slot never loaded", "E1 lpyr P E5 P", 210,
-         "Run-time error: object reference is nil (an object used that was never loaded or made, or after done)\n"},
+         "Run-time error: object reference is nil (E5 never loaded)\n"},
+        {"turning a slot never loaded", "E1 lpyr P E3 rX 10", 210,
+         "Run-time error: object reference is nil (E3 never loaded)\n"},
+        {"turning a child of a slot never loaded", "E1 lpyr P E9 R 1 X 10", 210,
+         "Run-time error: object reference is nil (E9 never loaded)\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,13 @@ std::vector<fs::path> goldenPrograms(const std::string& suffix)
     return paths;
 }
 
+// The object slots as ork declares them and as the compiler reads them: the
+// type is padded to its old length, so the line keeps its columns.
+constexpr const char* kSlotsDeclaration = "\tobj\t: array [ 1 .. 9 ] of baseObjectPtr;";
+constexpr const char* kSlotsNamed = "\tobj\t: orvObjectSlots                   ;";
+constexpr const char* kRtObjUse = "\t,rtObj";
+constexpr const char* kRtObjAndSlots = "\t,rtObj, rtSlots";
+
 std::size_t occurrences(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -84,6 +92,8 @@ TEST(SourceRewrite, GeneratedWindowsProgramsKeepTheirLines)
                 EXPECT_EQ(is[semicolon], ';');
             } else if (was == "{$R ORVEX.RES}") {
                 EXPECT_EQ(is, "{ R ORVEX.RES}");
+            } else if (was == kSlotsDeclaration || was == kRtObjUse) {
+                EXPECT_EQ(is, was == kSlotsDeclaration ? kSlotsNamed : kRtObjAndSlots);
             } else if (is != was) {
                 // The first method implementation of the window type receives the dispatcher.
                 ++dispatchBodies;
@@ -101,10 +111,12 @@ TEST(SourceRewrite, GeneratedWindowsProgramsKeepTheirLines)
         // The declaration joins the last numbered method's line.
         EXPECT_EQ(occurrences(rewrite.text, "procedure orvDispatch(id : longint; var msg : TMessage); virtual;"), 1U);
         EXPECT_EQ(rewrite.dispatchers.size(), 1U);
+        EXPECT_TRUE(rewrite.namedSlots);
     }
 }
 
-TEST(SourceRewrite, DosProgramsStayAsTheyAre)
+// A DOS program changes in its object slots only, on the same two lines.
+TEST(SourceRewrite, DosProgramsChangeOnlyTheirSlots)
 {
     const std::vector<fs::path> programs = goldenPrograms(".dos.pas");
     ASSERT_FALSE(programs.empty());
@@ -114,7 +126,11 @@ TEST(SourceRewrite, DosProgramsStayAsTheyAre)
         const SourceRewrite rewrite = rewritePascalSource(source);
         EXPECT_EQ(rewrite.error, "");
         EXPECT_FALSE(rewrite.windowsFlavour);
-        EXPECT_EQ(rewrite.text, source);
+        EXPECT_TRUE(rewrite.namedSlots);
+        std::string expected = source;
+        expected.replace(expected.find(kSlotsDeclaration), std::strlen(kSlotsDeclaration), kSlotsNamed);
+        expected.replace(expected.find(std::string(kRtObjUse) + "\r\n"), std::strlen(kRtObjUse), kRtObjAndSlots);
+        EXPECT_EQ(rewrite.text, expected);
     }
 }
 
@@ -142,6 +158,14 @@ TEST(SourceRewrite, TouchesOnlyWhatItMust)
          "const s = 'virtual 5;';\n",
          ""},
         {"plain virtual methods", windowProgram("    procedure cmA; virtual;\n    procedure cmB; virtual;\n"), ""},
+        {"slots in other spacing and letter case", "uses crt, RTOBJ;\nvar OBJ:array[1..9]of BaseObjectPtr;\n",
+         "uses crt, RTOBJ, rtSlots;\nvar OBJ:orvObjectSlots             ;\n"},
+        {"slots without rtObj", "uses crt;\nvar obj : array [ 1 .. 9 ] of baseObjectPtr;\n", ""},
+        {"slots that use rtSlots already", "uses rtObj, rtSlots;\nvar obj : array [ 1 .. 9 ] of baseObjectPtr;\n",
+         ""},
+        {"slots over two lines", "uses rtObj;\nvar obj : array\n [ 1 .. 9 ] of baseObjectPtr;\n", ""},
+        {"another array", "uses rtObj;\nvar obj : array [ 0 .. 9 ] of baseObjectPtr;\n", ""},
+        {"another name", "uses rtObj;\nvar objs : array [ 1 .. 9 ] of baseObjectPtr;\n", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

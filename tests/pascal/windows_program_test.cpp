@@ -313,7 +313,7 @@ TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
         // Run-time errors: one line on standard error, the error's number
         // as exit code (in a window the same text in an "Alert" box).
         {"painting an empty slot", "E1 lpyr E2 P", true, 210, "",
-         "Run-time error: object reference is nil (an object used that was never loaded or made, or after done)\n"},
+         "Run-time error: object reference is nil (E2 never loaded)\n"},
         {"whole-number division by zero", "E1 lpyr P V1=0 V2=5%V1", true, 200, "",
          "Run-time error: division by zero\n"},
         {"a loop count too large", "E1 lpyr V1=1e30 >V1 P <", true, 201, "",
