@@ -2,6 +2,7 @@
 // operations and the client-area layout.
 #include "platform/owl/mdi_frame.h"
 
+#include "platform/owl/caption_text.h"
 #include "platform/owl/file_editor.h"
 
 #include <QApplication>
@@ -11,7 +12,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <algorithm>
 
@@ -38,6 +42,58 @@ void MdiClient::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.drawPixmap(viewport()->rect(), m_picture);
 }
+
+namespace {
+
+// The caption as the child shows it: the unsaved mark where the title asks
+// for one.
+QString shownCaption(const QWidget& child)
+{
+    QString caption = child.windowTitle();
+    caption.replace(QStringLiteral("[*]"), child.isWindowModified() ? QStringLiteral("*") : QString());
+    return caption;
+}
+
+// Children's captions cut in front of the file's name instead of at their end.
+class ChildCaptionStyle : public QProxyStyle {
+public:
+    static constexpr int kLabelInset = 14;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
+        if (control != CC_TitleBar || bar == nullptr || widget == nullptr || bar->text.isEmpty()) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionTitleBar cut(*bar);
+        // Styles draw the label inset in its rectangle (up to 14 pixels), some
+        // with the painter's font rather than the option's: the cut text has
+        // to fit both ways, or the style cuts it again at its end.
+        const int width = subControlRect(CC_TitleBar, bar, SC_TitleBarLabel, widget).width() - kLabelInset;
+        const QFontMetrics& given = bar->fontMetrics;
+        const QFontMetrics drawn = painter->fontMetrics();
+        cut.text = cutCaption(shownCaption(*widget), width, [&](const QString& text) {
+            return std::max(given.horizontalAdvance(text), drawn.horizontalAdvance(text));
+        });
+        QProxyStyle::drawComplexControl(control, &cut, painter, widget);
+    }
+};
+
+// One style for all children, living as long as the application: a child may
+// outlive its frame's client by a moment while both are being destroyed.
+QStyle* childCaptionStyle()
+{
+    static QPointer<ChildCaptionStyle> style;
+    if (!style) {
+        style = new ChildCaptionStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
 
 // The frame's client area tells the frame of every size change.
 class MdiFrame::ClientArea : public QWidget {
@@ -122,8 +178,8 @@ void MdiFrame::fillWindowMenu()
     for (QMdiSubWindow* child : open) {
         QString title = child->widget() ? child->widget()->windowTitle() : child->windowTitle();
         title.remove(QStringLiteral("[*]"));
-        // A long path is cut in its middle, so that the file's own name stays.
-        title = metrics.elidedText(title, Qt::ElideMiddle, kWindowListTextWidth);
+        title = cutCaption(title, kWindowListTextWidth,
+                           [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
         // Only the first nine entries have a digit to choose them by.
         const QString label = number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
@@ -142,6 +198,7 @@ QMdiSubWindow* MdiFrame::addChild(QWidget* widget)
 {
     QMdiSubWindow* child = m_client->addSubWindow(widget);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setStyle(childCaptionStyle());
     return child;
 }
 

@@ -1,11 +1,14 @@
 // The file editor window and the MDI frame on Qt's offscreen platform.
+#include "platform/owl/caption_text.h"
 #include "platform/owl/file_editor.h"
-#include "support/file_size_limit.h"
 #include "platform/owl/mdi_frame.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_prompter.h"
 
 #include <QMdiSubWindow>
+#include <QPaintEngine>
 #include <QTemporaryDir>
+#include <QTextItem>
 #include <QtTest>
 
 #include <csignal>
@@ -37,6 +40,54 @@ public:
         if (place) setGeometry(free.left(), free.top(), free.width(), 30);
         free.setTop(free.top() + 30);
     }
+};
+
+// A paint device that keeps the texts drawn on it and draws nothing.
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList texts;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QStringList& texts) : QPaintEngine(AllFeatures), m_texts(texts) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        // The engine's own forms of these two call each other.
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { m_texts << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        QStringList& m_texts;
+    };
+    mutable Engine m_engine{texts};
 };
 
 }  // namespace
@@ -124,7 +175,8 @@ private slots:
     void saveKeepsEveryCharacterOfTheFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("byte 0xA0 of a Latin-1 file") << QByteArray("E1 lc\xa0" "be\r\nP\r\n");
+        QTest::newRow("byte 0xA0 of a Latin-1 file") << QByteArray("E1 lc\xa0"
+                                                                   "be\r\nP\r\n");
         QTest::newRow("UTF-8 no-break space and line separator") << QByteArray("E1 l\xc2\xa0x \xe2\x80\xa8\nP\n");
         QTest::newRow("NUL") << QByteArray("E1 l\0x\nP\n", 10);
         QTest::newRow("tab and form feed") << QByteArray("E1\tlx\fP\nP\n");
@@ -395,6 +447,36 @@ private slots:
         frame.dispatchCommand(777);  // nobody below handles it: the frame does
         QCOMPARE(frameRuns, 1);
         frame.dispatchCommand(4242);  // nobody does: ignored
+    }
+
+    // Minimised children of one deep folder show their files' names: their
+    // captions are cut in front of the name, not at their end.
+    void minimisedCaptionsKeepTheFilesName()
+    {
+        ScriptedPrompter prompter;
+        MdiFrame frame("frame");
+        frame.resize(800, 600);
+        frame.show();
+        const QString folder = QStringLiteral("a-rather-long-folder-name/that-goes-on-and-on/");
+        const QStringList names = {"spin.m3d", "demo.m3d", "table.m3d"};
+        QStringList shown;
+        for (const QString& name : names) {
+            FileEditor* editor = addEditor(frame, prompter, qPrintable(folder + name), false);
+            QMdiSubWindow* child = frame.childWindows().constLast();
+            QCOMPARE(child->widget(), editor);
+            child->showMinimized();
+            TextRecorder recorder;
+            child->render(&recorder);
+            // The style may draw the caption more than once (a shadow).
+            QVERIFY(!recorder.texts.isEmpty());
+            QCOMPARE(recorder.texts.count(recorder.texts.constFirst()), recorder.texts.size());
+            shown << recorder.texts.constFirst();
+        }
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QVERIFY2(shown[i].endsWith("/" + names[i]), qPrintable(shown[i]));
+            QVERIFY2(shown[i].contains(kCutMark), qPrintable(shown[i]));
+            QVERIFY2(shown[i].startsWith(m_dir.path().left(2)), qPrintable(shown[i]));
+        }
     }
 
     void layoutGivesTheMdiClientTheRestLessTheStatusStrip()
