@@ -4,6 +4,7 @@
 #include "platform/raster/palette.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -157,6 +158,8 @@ bool Player::key(int key)
 void Player::fillMenu(QMenu& menu)
 {
     const PlayerState now = state();
+    // The looks are one choice of two, shown as radio items.
+    auto* looks = new QActionGroup(&menu);
     for (const MenuEntry& entry : menuEntries()) {
         if (entry.separated) menu.addSeparator();
         const EntryState shown = entryState(entry, now);
@@ -166,6 +169,7 @@ void Player::fillMenu(QMenu& menu)
         action->setEnabled(shown.enabled);
         action->setCheckable(shown.checkable);
         action->setChecked(shown.checked);
+        if (shown.checkable) action->setActionGroup(looks);
         const Command command = entry.command;
         connect(action, &QAction::triggered, this, [this, command] { execute(command); });
     }

@@ -9,7 +9,7 @@ namespace orvex::ide::playback {
 
 ScreenPictures::ScreenPictures(const PaintRecording& recording)
     : StepWalker(recording, raster::FrameBuffer(screen::kScreenWidth, screen::kScreenHeight),
-                 static_cast<std::uint8_t>(screen::kHighestColour))
+                 std::size_t{screen::kScreenWidth} * screen::kScreenHeight, static_cast<std::uint8_t>(screen::kHighestColour))
 {
 }
 
@@ -19,7 +19,8 @@ void ScreenPictures::draw(const PaintOp& op, std::uint8_t pen) { current().line(
 void ScreenPictures::clear() { current().clear(); }
 
 WindowPictures::WindowPictures(const PaintRecording& recording, int width, int height)
-    : StepWalker(recording, gdi::RgbImage(std::max(1, width), std::max(1, height)), 0),
+    : StepWalker(recording, gdi::RgbImage(std::max(1, width), std::max(1, height)),
+                 std::size_t(std::max(1, width)) * std::size_t(std::max(1, height)) * sizeof(gdi::Rgb), 0),
       m_dc(std::make_unique<gdi::DeviceContext>(current()))
 {
     for (std::size_t colour = 0; colour < m_pens.size(); ++colour)

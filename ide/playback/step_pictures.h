@@ -16,20 +16,23 @@
 
 namespace orvex::ide::playback {
 
-/// The most pictures a player keeps to step back from, beside the blank one.
+/// The most pictures a player keeps to step back from, beside the blank
+/// one, and the most memory they may take together (a large window keeps fewer).
 inline constexpr std::size_t kKeptPictures = 16;
+inline constexpr std::size_t kKeptBytes = 32u << 20;
 
 namespace detail {
 
 // What both looks share: the way through the steps and the kept pictures.
 template <typename Surface> class StepWalker {
 public:
-    StepWalker(const PaintRecording& recording, Surface blank, std::uint8_t firstPen)
+    StepWalker(const PaintRecording& recording, Surface blank, std::size_t surfaceBytes, std::uint8_t firstPen)
         : m_recording(recording), m_blank(blank), m_current(std::move(blank)), m_blankPen(firstPen), m_pen(firstPen)
     {
+        m_maxKept = std::clamp<std::size_t>(kKeptBytes / std::max<std::size_t>(1, surfaceBytes), 1, kKeptPictures);
         // Spaced by drawing calls, so that no stretch between two kept
         // pictures holds more than its share of the run.
-        m_spacing = std::max<std::size_t>(1, recording.ops.size() / kKeptPictures);
+        m_spacing = std::max<std::size_t>(1, recording.ops.size() / m_maxKept);
     }
     virtual ~StepWalker() = default;
 
@@ -96,7 +99,7 @@ private:
     void keepIfDue(std::size_t ops)
     {
         const std::size_t last = m_kept.empty() ? 0 : m_kept.back().ops;
-        if (ops < last + m_spacing || m_kept.size() >= kKeptPictures) return;
+        if (ops < last + m_spacing || m_kept.size() >= m_maxKept) return;
         if (!m_kept.empty() && m_kept.back().step >= m_step) return;
         m_kept.push_back({m_step, ops, m_pen, m_current});
     }
@@ -108,6 +111,7 @@ private:
     std::uint8_t m_pen;
     int m_step = 0;
     std::size_t m_spacing = 1;
+    std::size_t m_maxKept = kKeptPictures;
     std::vector<Kept> m_kept;
 };
 
