@@ -27,6 +27,10 @@ for library in libc6 libpng libgif libqt6widgets6 libsdl2; do
     [[ $depends == *"$library"* ]] || fail "Depends names no $library"
 done
 
+# Debian shows a description line that begins with two blanks as it is:
+# the long description is one paragraph of lines with one.
+dpkg-deb -f "$deb" Description | tail -n +2 | grep -q '^  ' && fail "the description has lines shown verbatim"
+
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 usr=$root/usr
@@ -51,6 +55,12 @@ update-mime-database "$usr/share/mime" >/dev/null 2>&1 || fail "update-mime-data
 for type in text/x-orvex-script text/x-orvex-object-source; do
     grep -qx "$type" "$usr/share/mime/types" || fail "the MIME database lacks $type"
 done
+for program in orn ork orx orfpc ormi orvdemo orvdemw; do
+    [ -s "$usr/share/man/man1/$program.1.gz" ] || fail "no compressed manual page for $program"
+done
+if command -v man >/dev/null; then
+    man -l "$usr/share/man/man1/orn.1.gz" 2>/dev/null | grep -q 'gif:' || fail "man cannot read the page of orn"
+fi
 for size in 16 22 24 32 48 64 128 256; do
     [ -s "$usr/share/icons/hicolor/${size}x${size}/apps/ormi.png" ] || fail "no ${size}x${size} icon"
 done
