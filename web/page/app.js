@@ -16,6 +16,19 @@ const kOpSize = { 1: 6, 2: 1, 3: 1, 4: 2, 5: 6 };
 const kOpPresent = 3, kOpScriptLine = 4;
 
 const $ = (id) => document.getElementById(id);
+
+// The module's code is fetched and compiled once, as soon as the page loads:
+// this side and every worker (a stopped run's replacement too) instantiate it.
+const wasmModule = WebAssembly.compileStreaming(fetch("orvex.wasm"))
+  .catch(() => fetch("orvex.wasm").then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+
+function instantiateFrom(module) {
+  return (imports, receive) => {
+    WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+    return {};
+  };
+}
+
 const page = {
   orvex: null,          // the module on this side: the player and the samples
   worker: null,
@@ -86,6 +99,7 @@ class Player {
     this.frames += 1;
     if (!page.firstPictureAt && this.run && this.frames > 1) {
       page.firstPictureAt = performance.now();
+      performance.mark("orvex-first-picture");
     }
   }
 
@@ -259,7 +273,10 @@ const editor = {
 function startWorker() {
   if (page.worker) page.worker.terminate();
   page.workerReady = false;
-  page.worker = new Worker("worker.js");
+  const worker = page.worker = new Worker("worker.js");
+  // A worker not handed the compiled module fetches its own.
+  wasmModule.then((module) => worker.postMessage({ type: "module", module }),
+                  () => worker.postMessage({ type: "module", module: null }));
   page.worker.onmessage = (event) => onWorkerMessage(event.data);
   page.worker.onerror = (event) => {
     setMessage("The page's worker failed: " + (event.message || "unknown error"), true);
@@ -270,13 +287,17 @@ function startWorker() {
 function onWorkerMessage(message) {
   switch (message.type) {
     case "ready":
+      if (!page.workerReady) performance.mark("orvex-worker-ready");
       page.workerReady = true;
       page.objects = message.objects;
       for (const name of page.userObjects.keys()) if (!page.objects.includes(name)) page.objects.push(name);
       showObjects();
       break;
     case "log":
-      if (page.run && message.id === page.run.id) page.run.pieces.push(message.words);
+      if (page.run && message.id === page.run.id) {
+        if (!page.run.pieces.length) performance.mark("orvex-first-log");
+        page.run.pieces.push(message.words);
+      }
       break;
     case "done":
       if (page.run && message.id === page.run.id) {
@@ -537,7 +558,16 @@ function scheduleRun(delay) {
 const player = new Player($("screen"));
 
 async function start() {
-  page.orvex = await createOrvex({ print() {}, printErr() {} });
+  // The worker makes its module while this side makes the player's.
+  startWorker();
+  let module = null;
+  try {
+    module = await wasmModule;
+  } catch (e) {
+    // Left to the module's own loading below.
+  }
+  page.orvex = await createOrvex({ print() {}, printErr() {}, ...(module ? { instantiateWasm: instantiateFrom(module) } : {}) });
+  performance.mark("orvex-module");
   player.reset(null);
   const samples = page.orvex.FS.readdir("/samples").filter((n) => n.endsWith(".m3d")).sort();
   const select = $("samples");
@@ -552,7 +582,6 @@ async function start() {
     editor.text.value = page.orvex.FS.readFile("/samples/" + select.value, { encoding: "utf8" });
   }
   editor.render();
-  startWorker();
   runScript();
 
   select.addEventListener("change", () => {

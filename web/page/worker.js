@@ -1,7 +1,7 @@
 // The worker that runs scripts, compiles object sources and writes programs,
-// so that the page never waits for them. Its files: the samples' objects and
-// the user's in /objects (the current folder, where scripts find them), the
-// script being run in /script. The page stops a worker whose run does not
+// so that the page never waits for them. Its files: the samples' objects
+// (made when the page was built) and the user's in /objects (the current
+// folder, where scripts find them), the script being run in /script. The page stops a worker whose run does not
 // end and starts another.
 "use strict";
 importScripts("orvex.js");
@@ -88,33 +88,34 @@ function handle(message) {
 }
 
 onmessage = (event) => {
-  if (!orvex) pending.push(event.data);
+  if (event.data.type === "module") start(event.data.module);
+  else if (!orvex) pending.push(event.data);
   else handle(event.data);
 };
 
-createOrvex({
-  // The log goes to the page as it is made: the page plays the first
-  // pictures while the run goes on.
-  onLogPiece(words) {
-    const copy = words.slice();
-    postMessage({ type: "log", id: currentRun, words: copy }, [copy.buffer]);
-  },
-  print() {},
-  printErr() {},
-}).then((module) => {
-  orvex = module;
-  orvex.FS.mkdir("/objects");
-  orvex.FS.mkdir("/script");
-  orvex.FS.mkdir("/compile");
-  orvex.FS.chdir("/objects");
-  // The samples' objects: the object files as they are, the sources compiled.
-  // The sources compile after the copies and replace a shipped file of the same name.
-  const samples = listFiles("/samples");
-  for (const name of samples.filter((n) => /\.3d[2s]$/i.test(n))) addObject(name, orvex.FS.readFile("/samples/" + name));
-  const reports = [];
-  for (const name of samples.filter((n) => /\.3dd$/i.test(n))) {
-    reports.push({ name, result: compile(name, orvex.FS.readFile("/samples/" + name)) });
-  }
-  postMessage({ type: "ready", objects: listFiles("/objects"), reports });
-  while (pending.length) handle(pending.shift());
-});
+// The page hands over the module it compiled; without one it is fetched here.
+function start(compiled) {
+  const instantiateWasm = compiled && ((imports, receive) => {
+    WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+    return {};
+  });
+  createOrvex({
+    ...(instantiateWasm ? { instantiateWasm } : {}),
+    // The log goes to the page as it is made: the page plays the first
+    // pictures while the run goes on.
+    onLogPiece(words) {
+      const copy = words.slice();
+      postMessage({ type: "log", id: currentRun, words: copy }, [copy.buffer]);
+    },
+    print() {},
+    printErr() {},
+  }).then((module) => {
+    orvex = module;
+    // The samples' objects come made with the module, in /objects.
+    orvex.FS.mkdir("/script");
+    orvex.FS.mkdir("/compile");
+    orvex.FS.chdir("/objects");
+    postMessage({ type: "ready", objects: listFiles("/objects") });
+    while (pending.length) handle(pending.shift());
+  });
+}
