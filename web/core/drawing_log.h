@@ -18,7 +18,7 @@ enum class LogOp : std::int16_t {
     Line = 1,      ///< x1 y1 x2 y2 colour: both end points drawn (DOS look)
     Clear = 2,     ///< every pixel to colour 0
     Present = 3,   ///< the screen would show a frame now, at the pace it keeps
-    ScriptLine = 4,  ///< n: the interpreter reads line n of the script
+    ScriptLine = 4,  ///< n: what follows was drawn by line n of the script
     PenLine = 5,   ///< x1 y1 x2 y2 colour: the end point left out (Windows look)
 };
 

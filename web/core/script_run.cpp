@@ -68,6 +68,7 @@ ScriptRunResult ScriptRun::run(const std::string& scriptFile)
     if (m_look == Look::Dos) put(LogOp::Clear);
     result.outcome = macro::runScript(*this);
     // The end of a run shows the final picture whatever the pace folded away.
+    markLine();
     put(LogOp::Present);
     // What was sent already has left the log: the rest goes whole.
     if (!m_log.empty()) m_sink(m_log);
@@ -84,8 +85,7 @@ std::string ScriptRun::getLine(int lineNumber)
 {
     if (lineNumber < 1 || lineNumber > numLines()) return {};
     ++m_linesRead;
-    m_log.insert(m_log.end(), {static_cast<std::int16_t>(LogOp::ScriptLine), static_cast<std::int16_t>(lineNumber)});
-    flushIfFull();
+    m_line = lineNumber;
     return m_lines[static_cast<std::size_t>(lineNumber - 1)];
 }
 
@@ -99,12 +99,14 @@ void ScriptRun::clearScreen()
 {
     // The animation window has nothing to clear: its picture is made afresh each run.
     if (m_look == Look::Windows) return;
+    markLine();
     put(LogOp::Clear);
     put(LogOp::Present);
 }
 
 void ScriptRun::paintObject(baseObject& object)
 {
+    markLine();
     object.paint(m_canvas);
     ++m_paints;
     // The screen shows what was painted in a colour other than 0; erasing
@@ -131,6 +133,13 @@ bool ScriptRun::stopRequested()
 }
 
 void ScriptRun::put(LogOp op) { m_log.push_back(static_cast<std::int16_t>(op)); }
+
+void ScriptRun::markLine()
+{
+    if (m_line == m_loggedLine) return;
+    m_log.insert(m_log.end(), {static_cast<std::int16_t>(LogOp::ScriptLine), static_cast<std::int16_t>(m_line)});
+    m_loggedLine = m_line;
+}
 
 void ScriptRun::flushIfFull()
 {

@@ -24,7 +24,7 @@ enum class Look { Dos, Windows };
 /// Where a run stops even when the script has not ended.
 struct RunLimits {
     std::size_t maxLogWords = 16u << 20;  ///< 32 MB of log
-    std::chrono::milliseconds maxTime{20000};
+    std::chrono::milliseconds maxTime{10000};
 };
 
 /// Canvas over the drawing log; its ink stays set after show or hide, as the
@@ -88,6 +88,9 @@ public:
 
 private:
     void put(LogOp op);
+    /// Logs the line being read before what it draws. Lines that draw
+    /// nothing are left out: a loop that only computes logs nothing.
+    void markLine();
     void flushIfFull();
 
     Look m_look;
@@ -101,6 +104,8 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::string m_limitMessage;
     std::size_t m_linesRead = 0;
+    int m_line = 0;        ///< the line read last
+    int m_loggedLine = 0;  ///< the line the log names last
     std::size_t m_paints = 0;
     std::size_t m_polls = 0;
 };

@@ -5,7 +5,7 @@
 
 const kFrameInterval = 1000 / 60;  // the window shows at most 60 frames a second
 const kTypingPause = 300;          // ms of quiet typing before the script runs again
-const kRunTimeout = 25000;         // a worker silent this long is stopped and started afresh
+const kRunTimeout = 15000;         // a worker silent this long is stopped and started afresh
 const kWidth = 640, kHeight = 480;
 // The screen's 16 colours, as the graphics screen shows them.
 const kPalette = [
