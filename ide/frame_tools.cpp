@@ -75,6 +75,9 @@ void FrameTools::adoptToolbar(ToolbarWidget* toolbar, RuleState rule)
     }
     m_frame.addLayoutChild(toolbar, this);
     toolbar->show();
+    // A vertical toolbar runs down to the bottom of the client area; the
+    // status line lies over its end, also over a toolbar made after it.
+    if (m_statusLine) m_statusLine->raise();
 }
 
 void FrameTools::layoutIn(QRect& freeRect, bool place)

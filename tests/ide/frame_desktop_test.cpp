@@ -158,6 +158,30 @@ private slots:
         QVERIFY(!m_frame->action(cm::kFileSave)->isEnabled());
     }
 
+    // A vertical toolbar runs down to the bottom of the client area, and
+    // the status line lies over its end: so it is after a restore too, whose
+    // toolbar is made later than the status line.
+    void restoredVerticalToolbarLiesUnderTheStatusLine()
+    {
+        const auto statusAboveToolbar = [this] {
+            const QObjectList siblings = m_frame->clientArea().children();  // bottom of the stack first
+            // The toolbar's own type stays out of the desktop's tests.
+            const auto toolbar = std::ranges::find_if(
+                siblings, [](const QObject* child) { return child->inherits("orvex::ide::ToolbarWidget"); });
+            return toolbar != siblings.end() && siblings.indexOf(tools().statusLine()) > toolbar - siblings.begin();
+        };
+        saveSmallDesktop();
+        QVERIFY(statusAboveToolbar());
+        const QRect status = tools().statusLine()->geometry();
+        QVERIFY(tools().toolbarGeometry().intersects(status));
+
+        m_frame->dispatchCommand(cmd::kRestoreDesktop);
+        QVERIFY2(m_prompter.log.isEmpty(), qPrintable(m_prompter.log.join('\n')));
+        QVERIFY(checked(cmd::kLeftVerticalToolbar));
+        QCOMPARE(tools().statusLine()->geometry(), status);
+        QVERIFY(statusAboveToolbar());
+    }
+
     void restoreAsksAboutUnsavedChangesFirst()
     {
         saveSmallDesktop();
