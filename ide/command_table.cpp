@@ -48,6 +48,8 @@ const std::vector<Command>& commands()
         {cmd::kBackgroundBmp, Popup::Options, "&Background BMP", "", 0, kAlways, false},
         {cmd::kGenerateDos, Popup::Generate, "Generate &Dos", "", 0, kEditors, false},
         {cmd::kGenerateWindows, Popup::Generate, "Generate &Windows", "", 0, kEditors, kSeparator},
+        {cmd::kBuildRunDos, Popup::Generate, "Build and &Run Dos", "", 0, kEditors, false},
+        {cmd::kBuildRunWindows, Popup::Generate, "Build and R&un Windows", "", 0, kEditors, kSeparator},
         {cmd::kCompileObjects, Popup::Generate, "Compile &Objects", "", 0, kEditors, false},
         {cmd::kAnimate, Popup::Animate, "&Animate", "", 510, kEditors, false},
         {kTileChildren, Popup::Window, "&Tile", "", 0, kEditors, false},
@@ -85,6 +87,8 @@ Documents documentsOf(int id)
     switch (id) {
     case cmd::kGenerateDos:
     case cmd::kGenerateWindows:
+    case cmd::kBuildRunDos:
+    case cmd::kBuildRunWindows:
         return Documents::Scripts;
     case cmd::kCompileObjects:
         return Documents::ObjectSources;
@@ -118,6 +122,8 @@ bool isScriptCommand(int id)
     case cmd::kAnimate:
     case cmd::kGenerateDos:
     case cmd::kGenerateWindows:
+    case cmd::kBuildRunDos:
+    case cmd::kBuildRunWindows:
     case cmd::kCompileObjects:
     case cmd::kPaintMessage:
     case cmd::kScaleMessage:

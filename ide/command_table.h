@@ -18,6 +18,8 @@ inline constexpr int kGenerateDos = 101;
 inline constexpr int kGenerateWindows = 102;
 inline constexpr int kCompileObjects = 103;
 inline constexpr int kAbout = 104;
+inline constexpr int kBuildRunDos = 105;
+inline constexpr int kBuildRunWindows = 106;
 inline constexpr int kAnimate = 201;
 inline constexpr int kSaveDesktop = 800;
 inline constexpr int kRestoreDesktop = 801;
@@ -37,7 +39,8 @@ inline constexpr int kMoveMessage = 1628;
 }  // namespace cmd
 
 /// The commands an editor takes for its script and the frame carries out on
-/// it: Animate, the two generations, Compile Objects and the palette's messages.
+/// it: Animate, the two generations, the two builds, Compile Objects and the
+/// palette's messages.
 bool isScriptCommand(int id);
 
 /// The menu bar's entries in order; Animate is a plain item on the bar.
@@ -76,8 +79,8 @@ const std::vector<Command>& commands();
 const Command* findCommand(int id);
 /// The ids the enabling rule switches, in menu order.
 std::vector<int> editorCommandIds();
-/// The documents a command acts on: Generate Dos and Windows on scripts,
-/// Compile Objects on object sources, the rest on any editor.
+/// The documents a command acts on: Generate Dos and Windows and the builds
+/// on scripts, Compile Objects on object sources, the rest on any editor.
 Documents documentsOf(int id);
 /// The Animate item's text for the active editor's kind: object sources are
 /// previewed in its place.

@@ -3,6 +3,7 @@
 
 #include "ide/about_box.h"
 #include "ide/command_table.h"
+#include "ide/frame_build.h"
 #include "ide/frame_desktop.h"
 #include "ide/frame_tools.h"
 #include "ide/frame_objects.h"
@@ -43,6 +44,7 @@ OrmiFrame::OrmiFrame(owl::Prompter& prompter, FrameOptions options)
     m_tools = new FrameTools(*this, m_options);
     m_desktop = new FrameDesktop(*this);
     m_objects = new FrameObjects(*this);
+    m_build = new FrameBuild(*this, m_options);
     if (StatusLine* status = m_tools->statusLine())
         connect(m_objects, &FrameObjects::statusText, status, &StatusLine::showText);
 
@@ -165,6 +167,12 @@ void OrmiFrame::runScriptCommand(ScriptEditor& editor, int id)
         break;
     case cmd::kGenerateWindows:
         m_tools->generate(editor, translator::Flavour::Windows);
+        break;
+    case cmd::kBuildRunDos:
+        m_build->buildAndRun(editor, translator::Flavour::Dos);
+        break;
+    case cmd::kBuildRunWindows:
+        m_build->buildAndRun(editor, translator::Flavour::Windows);
         break;
     case cmd::kPaintMessage:
         m_tools->insertPaint(editor);

@@ -18,11 +18,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 class QAction;
 
 namespace orvex::ide {
 
+class FrameBuild;
 class FrameDesktop;
 class FrameObjects;
 class FrameTools;
@@ -42,6 +45,11 @@ struct FrameOptions {
     /// Runs an insertion dialog and answers whether it was accepted; a modal
     /// exec() when empty.
     std::function<bool(InsertionDialog&)> runDialog;
+    /// Where Build and Run looks for orfpc first; empty for the folder of
+    /// the running program.
+    std::filesystem::path programFolder;
+    /// The folders it looks in next, as PATH holds them; PATH when unset.
+    std::optional<std::string> searchPath;
 };
 
 class OrmiFrame : public owl::MdiFrame {
@@ -57,6 +65,7 @@ public:
     FrameTools& tools() { return *m_tools; }
     FrameDesktop& desktop() { return *m_desktop; }
     FrameObjects& objects() { return *m_objects; }
+    FrameBuild& build() { return *m_build; }
     Animation& animation() { return m_animation; }
     /// The folder of FrameOptions::workFolder, the current one when none was given.
     std::filesystem::path workFolder() const;
@@ -114,6 +123,7 @@ private:
     FrameTools* m_tools = nullptr;      // children of the frame
     FrameDesktop* m_desktop = nullptr;
     FrameObjects* m_objects = nullptr;
+    FrameBuild* m_build = nullptr;
 };
 
 }  // namespace orvex::ide

@@ -15,7 +15,8 @@ TEST(CommandTable, EditorCommandsAreExactlyTheOnesTheRuleSwitches)
 {
     std::vector<int> expected = {cm::kFileSave,        cm::kFileSaveAs,    cm::kArrangeIcons, cm::kTileChildren,
                                  cm::kCascadeChildren, cm::kCloseChildren, cmd::kGenerateDos, cmd::kGenerateWindows,
-                                 cmd::kEditorFont,     cmd::kTextColor,    cmd::kAnimate,     cmd::kCompileObjects};
+                                 cmd::kEditorFont,     cmd::kTextColor,    cmd::kAnimate,     cmd::kCompileObjects,
+                                 cmd::kBuildRunDos,    cmd::kBuildRunWindows};
     for (int id = 24320; id <= 24328; ++id) expected.push_back(id);
     std::vector<int> actual = editorCommandIds();
     std::sort(expected.begin(), expected.end());
@@ -53,7 +54,8 @@ TEST(CommandTable, SeparatorsFollowTheirItems)
     for (const Command& command : commands())
         if (command.separatorAfter) before.push_back(command.id);
     EXPECT_EQ(before, (std::vector<int>{cm::kFileSaveAs, cm::kEditUndo, cmd::kLeftVerticalToolbar,
-                                        cmd::kGenerateWindows, cm::kCloseChildren, cmd::kUsingHelp}));
+                                        cmd::kGenerateWindows, cmd::kBuildRunWindows, cm::kCloseChildren,
+                                        cmd::kUsingHelp}));
 }
 
 TEST(CommandTable, GenerationCommandsActOnTheirOwnKindOfDocument)
@@ -64,6 +66,8 @@ TEST(CommandTable, GenerationCommandsActOnTheirOwnKindOfDocument)
     } kCases[] = {
         {cmd::kGenerateDos, Documents::Scripts},
         {cmd::kGenerateWindows, Documents::Scripts},
+        {cmd::kBuildRunDos, Documents::Scripts},
+        {cmd::kBuildRunWindows, Documents::Scripts},
         {cmd::kCompileObjects, Documents::ObjectSources},
         {cmd::kAnimate, Documents::Any},
         {cm::kFileSave, Documents::Any},
@@ -75,7 +79,8 @@ TEST(CommandTable, GenerationCommandsActOnTheirOwnKindOfDocument)
     EXPECT_EQ(animateText(Documents::ObjectSources), "&Preview object");
     EXPECT_EQ(animateText(Documents::Scripts), findCommand(cmd::kAnimate)->text);
     // The editor passes them all to the frame, which picks by the document's kind.
-    for (int id : {cmd::kAnimate, cmd::kGenerateDos, cmd::kGenerateWindows, cmd::kCompileObjects})
+    for (int id : {cmd::kAnimate, cmd::kGenerateDos, cmd::kGenerateWindows, cmd::kBuildRunDos, cmd::kBuildRunWindows,
+                   cmd::kCompileObjects})
         EXPECT_TRUE(isScriptCommand(id)) << id;
 }
 

@@ -1,0 +1,121 @@
+// Build and Run on the frame.
+#include "ide/frame_build.h"
+
+#include "ide/frame_tools.h"
+#include "ide/ormi_frame.h"
+#include "ide/tools/status_line.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTextBlock>
+
+#include <cstdlib>
+
+namespace orvex::ide {
+namespace {
+
+std::filesystem::path pathOf(const QString& name) { return std::filesystem::path(QFile::encodeName(name).toStdString()); }
+
+}  // namespace
+
+FrameBuild::FrameBuild(OrmiFrame& frame, const FrameOptions& options)
+    : QObject(&frame), m_frame(frame), m_options(options), m_runner(new build::QtProcessRunner(this)),
+      m_session(*m_runner, *this)
+{
+    setObjectName(QStringLiteral("FrameBuild"));
+    m_runner->setReports({
+        [this](std::string_view bytes) { m_session.output(bytes); },
+        [this](build::ProcessEnd end) { m_session.finished(end); },
+        [this](std::string_view reason) { m_session.failedToStart(reason); },
+    });
+}
+
+// The session goes before the runner, a child: nothing may report to it then.
+FrameBuild::~FrameBuild() { m_runner->endAll(); }
+
+void FrameBuild::buildAndRun(ScriptEditor& editor, translator::Flavour flavour)
+{
+    m_session.stop();
+    build::MessagesPane& pane = ensurePane();
+    pane.clear();
+    pane.show();
+    pane.raise();
+    m_editor = &editor;
+
+    build::BuildRequest request;
+    request.scriptText = editor.textBytes();
+    request.scriptFile = editor.fileName().isEmpty() ? std::filesystem::path() : pathOf(editor.fileName());
+    request.ideFolder = m_frame.workFolder();
+    request.programFolder = m_options.programFolder.empty() ? pathOf(QCoreApplication::applicationDirPath())
+                                                            : m_options.programFolder;
+    if (m_options.searchPath) {
+        request.searchPath = *m_options.searchPath;
+    } else if (const char* path = std::getenv("PATH")) {
+        request.searchPath = path;
+    }
+    request.flavour = flavour;
+    request.date = m_options.today ? m_options.today() : translator::systemDate();
+
+    build::PreparedBuild prepared = build::prepareBuild(request);
+    for (const build::PaneLine& line : prepared.lines) show(line);
+    if (!prepared.job) {
+        status(prepared.status);
+        return;
+    }
+    m_session.start(std::move(*prepared.job));
+}
+
+build::MessagesPane& FrameBuild::ensurePane()
+{
+    if (!m_pane) {
+        m_pane = new build::MessagesPane(&m_frame);
+        m_frame.addDockWidget(Qt::BottomDockWidgetArea, m_pane);
+        connect(m_pane, &build::MessagesPane::placeChosen, this, &FrameBuild::goToScriptPlace);
+        connect(m_pane, &build::MessagesPane::stopRequested, this, [this] { m_session.stop(); });
+    }
+    return *m_pane;
+}
+
+void FrameBuild::show(const build::PaneLine& line)
+{
+    if (m_pane) m_pane->addLine(line);
+}
+
+void FrameBuild::status(const std::string& text)
+{
+    if (StatusLine* line = m_frame.tools().statusLine()) line->showText(QString::fromLocal8Bit(text));
+}
+
+void FrameBuild::stageChanged(build::BuildStage stage)
+{
+    if (!m_pane) return;
+    const build::BuildJob* job = m_session.job();
+    QString what;
+    if (job && stage == build::BuildStage::Compiling)
+        what = QStringLiteral("Compiling %1").arg(QString::fromStdString(job->plan.source.filename().string()));
+    else if (job && stage == build::BuildStage::Running)
+        what = QStringLiteral("Running %1").arg(QString::fromStdString(job->plan.program.filename().string()));
+    m_pane->setStage(stage, what);
+}
+
+// The caret goes to the start of the line, or to the column where the line
+// holds it, in the editor of the build; the editor becomes the active one.
+void FrameBuild::goToScriptPlace(int line, int column)
+{
+    if (!m_editor) {
+        status("The script of this build is no longer open");
+        return;
+    }
+    if (QMdiSubWindow* child = m_editor->subWindow()) m_frame.client().setActiveSubWindow(child);
+    QPlainTextEdit& edit = m_editor->editControl();
+    const QTextBlock block = edit.document()->findBlockByNumber(qMax(0, line - 1));
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, qBound(0, column - 1, block.length() - 1));
+    edit.setTextCursor(cursor);
+    edit.ensureCursorVisible();
+    edit.setFocus();
+}
+
+}  // namespace orvex::ide

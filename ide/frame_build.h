@@ -1,0 +1,54 @@
+// The frame's side of Build and Run: the frame makes one and calls it when a
+// build command reaches a script's editor. It owns the messages pane, docked
+// at the bottom of the frame, and the processes a build starts, which end
+// with it. The parts in ide/build know nothing of the frame.
+#pragma once
+
+#include "ide/build/build_session.h"
+#include "ide/build/messages_pane.h"
+#include "ide/build/process_runner.h"
+#include "ide/script_editor.h"
+#include "translator/generator_state.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace orvex::ide {
+
+class OrmiFrame;
+struct FrameOptions;
+
+class FrameBuild : public QObject, private build::BuildListener {
+    Q_OBJECT
+public:
+    /// Made by the frame, which owns it; it lives as long as the frame does.
+    FrameBuild(OrmiFrame& frame, const FrameOptions& options);
+    /// Ends the compiler or the program a build started.
+    ~FrameBuild() override;
+
+    /// Writes the editor's program, compiles it with orfpc and starts it when
+    /// it compiles; the pane shows each step. What is going is stopped first.
+    void buildAndRun(ScriptEditor& editor, translator::Flavour flavour);
+
+    /// The pane, or null before the first build.
+    build::MessagesPane* pane() const { return m_pane; }
+    build::BuildSession& session() { return m_session; }
+    build::QtProcessRunner& runner() { return *m_runner; }
+
+private:
+    void show(const build::PaneLine& line) override;
+    void status(const std::string& text) override;
+    void stageChanged(build::BuildStage stage) override;
+    build::MessagesPane& ensurePane();
+    void goToScriptPlace(int line, int column);
+
+    OrmiFrame& m_frame;
+    const FrameOptions& m_options;
+    build::QtProcessRunner* m_runner;  // a child
+    build::BuildSession m_session;
+    QPointer<build::MessagesPane> m_pane;
+    /// The editor of the build shown in the pane: its links lead there.
+    QPointer<ScriptEditor> m_editor;
+};
+
+}  // namespace orvex::ide
