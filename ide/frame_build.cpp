@@ -84,7 +84,8 @@ void FrameBuild::show(const build::PaneLine& line)
 
 void FrameBuild::status(const std::string& text)
 {
-    if (StatusLine* line = m_frame.tools().statusLine()) line->showText(QString::fromLocal8Bit(text));
+    m_statusText = QString::fromLocal8Bit(text);
+    if (StatusLine* line = m_frame.tools().statusLine()) line->showText(m_statusText);
 }
 
 void FrameBuild::stageChanged(build::BuildStage stage)

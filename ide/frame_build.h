@@ -34,6 +34,8 @@ public:
     build::MessagesPane* pane() const { return m_pane; }
     build::BuildSession& session() { return m_session; }
     build::QtProcessRunner& runner() { return *m_runner; }
+    /// What the build last put on the status line.
+    const QString& statusText() const { return m_statusText; }
 
 private:
     void show(const build::PaneLine& line) override;
@@ -49,6 +51,7 @@ private:
     QPointer<build::MessagesPane> m_pane;
     /// The editor of the build shown in the pane: its links lead there.
     QPointer<ScriptEditor> m_editor;
+    QString m_statusText;
 };
 
 }  // namespace orvex::ide
