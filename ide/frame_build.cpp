@@ -15,7 +15,12 @@
 namespace orvex::ide {
 namespace {
 
-std::filesystem::path pathOf(const QString& name) { return std::filesystem::path(QFile::encodeName(name).toStdString()); }
+constexpr int kPaneHeight = 190;
+
+std::filesystem::path pathOf(const QString& name)
+{
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
 
 }  // namespace
 
@@ -47,8 +52,8 @@ void FrameBuild::buildAndRun(ScriptEditor& editor, translator::Flavour flavour)
     request.scriptText = editor.textBytes();
     request.scriptFile = editor.fileName().isEmpty() ? std::filesystem::path() : pathOf(editor.fileName());
     request.ideFolder = m_frame.workFolder();
-    request.programFolder = m_options.programFolder.empty() ? pathOf(QCoreApplication::applicationDirPath())
-                                                            : m_options.programFolder;
+    request.programFolder =
+        m_options.programFolder.empty() ? pathOf(QCoreApplication::applicationDirPath()) : m_options.programFolder;
     if (m_options.searchPath) {
         request.searchPath = *m_options.searchPath;
     } else if (const char* path = std::getenv("PATH")) {
@@ -71,6 +76,8 @@ build::MessagesPane& FrameBuild::ensurePane()
     if (!m_pane) {
         m_pane = new build::MessagesPane(&m_frame);
         m_frame.addDockWidget(Qt::BottomDockWidgetArea, m_pane);
+        // About ten lines: the editors keep most of the frame.
+        m_frame.resizeDocks({m_pane}, {kPaneHeight}, Qt::Vertical);
         connect(m_pane, &build::MessagesPane::placeChosen, this, &FrameBuild::goToScriptPlace);
         connect(m_pane, &build::MessagesPane::stopRequested, this, [this] { m_session.stop(); });
     }

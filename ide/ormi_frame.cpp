@@ -169,10 +169,11 @@ void OrmiFrame::runScriptCommand(ScriptEditor& editor, int id)
         m_tools->generate(editor, translator::Flavour::Windows);
         break;
     case cmd::kBuildRunDos:
-        m_build->buildAndRun(editor, translator::Flavour::Dos);
-        break;
     case cmd::kBuildRunWindows:
-        m_build->buildAndRun(editor, translator::Flavour::Windows);
+        if (!editor.isObjectSource()) {
+            m_build->buildAndRun(editor,
+                                 id == cmd::kBuildRunDos ? translator::Flavour::Dos : translator::Flavour::Windows);
+        }
         break;
     case cmd::kPaintMessage:
         m_tools->insertPaint(editor);

@@ -64,8 +64,7 @@ PreparedBuild prepareBuild(const BuildRequest& request)
     MappedProgram generated = generateMappedProgram(request.scriptText, state);
     for (const translator::ScriptWarning& warning : generated.outcome.warnings) {
         const bool note = warning.kind == translator::ScriptWarning::Kind::Note;
-        prepared.lines.push_back(placeLine(note ? Kind::Note : Kind::Warning, scriptName, warning.line,
-                                           warning.column,
+        prepared.lines.push_back(placeLine(note ? Kind::Note : Kind::Warning, scriptName, warning.line, warning.column,
                                            (note ? "note: " : "warning: ") + dos::printableText(warning.message)));
     }
     const translator::ScriptOutcome& outcome = generated.outcome;
@@ -93,8 +92,8 @@ void BuildSession::start(BuildJob job)
     stop();
     m_job = std::move(job);
     m_firstScriptError.reset();
-    m_listener.show({Kind::Note, "Compiling " + m_job->plan.source.filename().string() + " with " +
-                                     m_job->orfpc.string()});
+    m_listener.show(
+        {Kind::Note, "Compiling " + m_job->plan.source.filename().string() + " with " + m_job->orfpc.string()});
     m_listener.status("Building " + m_job->plan.source.filename().string() + "...");
     setStage(BuildStage::Compiling);
     m_runner.start(compileCommand(m_job->orfpc, m_job->plan), m_job->plan.source.parent_path());
@@ -196,10 +195,10 @@ void BuildSession::compileEnded(ProcessEnd end)
                                     ? "orfpc was ended by a signal"
                                     : "orfpc ended with exit code " + std::to_string(end.exitCode);
         m_listener.show({Kind::Error, how + ": " + source + " was not compiled; no program was started."});
-        m_listener.status(m_firstScriptError ? "Build failed: script line " +
-                                                   std::to_string(m_firstScriptError->scriptLine) + ": " +
-                                                   m_firstScriptError->text
-                                             : "Build failed: " + how + " for " + source);
+        m_listener.status(m_firstScriptError
+                              ? "Build failed: script line " + std::to_string(m_firstScriptError->scriptLine) + ": " +
+                                    m_firstScriptError->text
+                              : "Build failed: " + how + " for " + source);
         setStage(BuildStage::Idle);
         return;
     }

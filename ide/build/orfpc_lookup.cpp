@@ -15,8 +15,7 @@ bool isRunnableFile(const std::filesystem::path& path)
 
 }  // namespace
 
-std::optional<std::filesystem::path> findOrfpc(const std::filesystem::path& programFolder,
-                                               std::string_view searchPath)
+std::optional<std::filesystem::path> findOrfpc(const std::filesystem::path& programFolder, std::string_view searchPath)
 {
     if (!programFolder.empty() && isRunnableFile(programFolder / kOrfpcName)) return programFolder / kOrfpcName;
     while (!searchPath.empty()) {

@@ -18,8 +18,7 @@ inline constexpr const char* kOrfpcName = "orfpc";
 /// user may run counts. An empty entry of the path is skipped rather than
 /// taken as the current folder, so that a build never runs a file that merely
 /// happens to lie where the IDE was started. Nothing when none is found.
-std::optional<std::filesystem::path> findOrfpc(const std::filesystem::path& programFolder,
-                                               std::string_view searchPath);
+std::optional<std::filesystem::path> findOrfpc(const std::filesystem::path& programFolder, std::string_view searchPath);
 
 /// What the messages pane says when orfpc is missing: where it was looked
 /// for and how to get it.

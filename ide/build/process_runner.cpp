@@ -39,6 +39,9 @@ void QtProcessRunner::start(const std::vector<std::string>& command, const std::
     process->setArguments(arguments);
     process->setWorkingDirectory(QFile::decodeName(QByteArray::fromStdString(folder.string())));
     process->setProcessChannelMode(QProcess::MergedChannels);
+    // Nothing is typed to a build's processes: a program that reads its
+    // input finds it ended rather than waiting for ever.
+    process->setStandardInputFile(QProcess::nullDevice());
     process->setChildProcessModifier([] { ::setpgid(0, 0); });
     connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { readOutput(*process); });
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
@@ -47,8 +50,8 @@ void QtProcessRunner::start(const std::vector<std::string>& command, const std::
         process->deleteLater();
         // The report may start the next process at once.
         if (m_reports.finished)
-            m_reports.finished({status == QProcess::CrashExit ? ProcessEnd::Way::Crashed : ProcessEnd::Way::Exited,
-                                exitCode});
+            m_reports.finished(
+                {status == QProcess::CrashExit ? ProcessEnd::Way::Crashed : ProcessEnd::Way::Exited, exitCode});
     });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;

@@ -130,11 +130,11 @@ TEST(ProgramLines, EveryStatementIsTracedToTheScriptLineThatWroteIt)
             const char* statement;
             int scriptLine;
         } kCases[] = {
-            {"program macrospin", 0},               // the head
-            {"open('cube.3D2'", 1},                 // line 1
-            {"obj[1]^.rotate(X, trunc( ))", 4},     // after an empty line and a CR LF
-            {"for i0 := 1 to trunc( 3) do", 5},     // a loop on line 5
-            {"obj[1]^.rotate(Y, trunc( 10))", 5},   // its body, on the same line
+            {"program macrospin", 0},              // the head
+            {"open('cube.3D2'", 1},                // line 1
+            {"obj[1]^.rotate(X, trunc( ))", 4},    // after an empty line and a CR LF
+            {"for i0 := 1 to trunc( 3) do", 5},    // a loop on line 5
+            {"obj[1]^.rotate(Y, trunc( 10))", 5},  // its body, on the same line
         };
         for (const auto& c : kCases) {
             SCOPED_TRACE(c.statement);
@@ -238,10 +238,9 @@ TEST(BuildSession, CompilesThenRunsTheProgramAndTellsItsExitCode)
     session.output("I/O error #2\nno newline at the end");
     session.finished({ProcessEnd::Way::Exited, 1});
 
-    EXPECT_EQ(runner.log, (std::vector<std::string>{"start /bin/orfpc /anim/spin.pas in /anim",
-                                                    "start /anim/spin in /ide"}));
-    EXPECT_EQ(runner.stages,
-              (std::vector<BuildStage>{BuildStage::Compiling, BuildStage::Running, BuildStage::Idle}));
+    EXPECT_EQ(runner.log,
+              (std::vector<std::string>{"start /bin/orfpc /anim/spin.pas in /anim", "start /anim/spin in /ide"}));
+    EXPECT_EQ(runner.stages, (std::vector<BuildStage>{BuildStage::Compiling, BuildStage::Running, BuildStage::Idle}));
     ASSERT_TRUE(runner.lineWith("Wrote /anim/spin"));
     ASSERT_TRUE(runner.lineWith("no newline at the end"));
     EXPECT_EQ(runner.lineWith("no newline at the end")->kind, Kind::Output);
@@ -267,10 +266,9 @@ TEST(BuildSession, AFailedCompileLinksItsErrorsToTheScriptAndStartsNothing)
     ASSERT_TRUE(traced);
     EXPECT_EQ(*traced, (PaneLine{Kind::Error, "spin.pas(93,28) Error: Incompatible type  [script line 3]", 3, 1}));
     EXPECT_EQ(runner.lineWith("There were 1 errors")->scriptLine, 0);  // the tail
-    EXPECT_EQ(runner.lineWith("a unit's line")->scriptLine, 0);       // another file
+    EXPECT_EQ(runner.lineWith("a unit's line")->scriptLine, 0);        // another file
     ASSERT_TRUE(runner.lineWith("orfpc ended with exit code 3"));
-    EXPECT_NE(runner.lineWith("orfpc ended with exit code 3")->text.find("no program was started"),
-              std::string::npos);
+    EXPECT_NE(runner.lineWith("orfpc ended with exit code 3")->text.find("no program was started"), std::string::npos);
     EXPECT_EQ(runner.statuses.back(), "Build failed: script line 3: Incompatible type");
 }
 
@@ -292,9 +290,9 @@ TEST(BuildSession, StoppingAndStartingAgainEndWhatIsGoing)
     session.output("late\n");
     session.finished({ProcessEnd::Way::Exited, 0});
     EXPECT_EQ(runner.lines.size(), shown);
-    EXPECT_EQ(runner.log, (std::vector<std::string>{"start /bin/orfpc /anim/spin.pas in /anim",
-                                                    "start /anim/spin in /ide", "stop",
-                                                    "start /bin/orfpc /anim/spin.pas in /anim", "stop"}));
+    EXPECT_EQ(runner.log,
+              (std::vector<std::string>{"start /bin/orfpc /anim/spin.pas in /anim", "start /anim/spin in /ide", "stop",
+                                        "start /bin/orfpc /anim/spin.pas in /anim", "stop"}));
 }
 
 TEST(BuildSession, AProgramThatCannotStartOrCrashesIsTold)

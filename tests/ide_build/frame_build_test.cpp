@@ -154,6 +154,21 @@ private slots:
         QVERIFY(!builds().pane()->stopButton().isEnabled());
     }
 
+    void aProgramThatStopsOnARunTimeErrorShowsItsOutputAndExitCode()
+    {
+        needFreePascal();
+        needPlainBuild();
+        qputenv("ORVEX_SCREEN", ("png:" + path(QStringLiteral("shot.png"))).toLocal8Bit());
+        makeFrame();
+        // V1 is 0: orn takes the remainder as 0, the program divides by zero.
+        QVERIFY(openScript(QStringLiteral("E1 lcube\nrX 1%V1\nWP\n")));
+        m_frame->dispatchCommand(cmd::kBuildRunDos);
+        waitForTheEnd();
+        QVERIFY2(paneHas(QStringLiteral("Run-time error: division by zero")), qPrintable(paneLines().join('\n')));
+        QVERIFY(paneHas(QStringLiteral("spin ended with exit code 200")));
+        QCOMPARE(builds().statusText(), QStringLiteral("spin ended with exit code 200"));
+    }
+
     void aProgramThatDoesNotCompileShowsWhereAndStartsNothing()
     {
         needFreePascal();
