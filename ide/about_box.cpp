@@ -3,6 +3,7 @@
 
 #include "ide/resource_images.h"
 #include "platform/owl/bitmap_button.h"
+#include "platform/owl/dialog_place.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,9 +32,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     texts->addWidget(title);
     texts->addWidget(credit);
 
-    auto* picture =
-        new owl::BitmapButton(kBitmapButtonId, images::load(images::kAboutNormal),
-                              images::load(images::kAboutPressed), images::load(images::kAboutFocused));
+    auto* picture = new owl::BitmapButton(kBitmapButtonId, images::load(images::kAboutNormal),
+                                          images::load(images::kAboutPressed), images::load(images::kAboutFocused));
     picture->setObjectName(QStringLiteral("button111"));
     picture->setFixedSize(picture->sizeHint());
     auto* ok = new QPushButton(QStringLiteral("O&k"));
@@ -50,6 +50,18 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(bottom);
+
+    // A fixed box with only its close box, as large as its contents ask,
+    // centred over the frame that owns it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (parent != nullptr) {
+        const QWidget* owner = parent->window();
+        const QRect screen = owl::usableScreen(parent);
+        owl::placeOuter(
+            *this, [owner, screen](QSize outer) { return owl::centredOver(owner->frameGeometry(), outer, screen); });
+    }
 }
 
 }  // namespace orvex::ide

@@ -4,9 +4,12 @@
 // fonts were measured (a narrower average clips the texts).
 #include "resource_dialog.h"
 
+#include "platform/owl/dialog_place.h"
+
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 
 namespace orvex::owl {
@@ -31,6 +34,17 @@ ResourceDialog::ResourceDialog(const DialogResource& resource, const std::functi
     const auto across = [&](int units) { return units * averageWidth / 4; };
     const auto down = [&](int units) { return units * metrics.height() / 8; };
     setFixedSize(across(resource.width), down(resource.height));
+    // A fixed dialog: a caption with the close box, nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    if (parent != nullptr) {
+        // The dialog's place counts from the owner's client area, below its menu bar.
+        const auto* main = qobject_cast<const QMainWindow*>(parent->window());
+        const QWidget* client = main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : parent;
+        const QPoint wanted = client->mapToGlobal(QPoint(0, 0)) + QPoint(across(resource.x), down(resource.y));
+        const QRect screen = usableScreen(parent);
+        placeOuter(*this, [wanted, screen](QSize outer) { return keptOnScreen(wanted, outer, screen); });
+    }
     for (const DialogControl& control : resource.controls) {
         const QRect place(across(control.x), down(control.y), across(control.width), down(control.height));
         switch (control.kind) {

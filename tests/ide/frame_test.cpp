@@ -474,6 +474,12 @@ private slots:
             if (button->text() == QStringLiteral("O&k")) ok = button;
         QVERIFY(ok);
         about.show();
+        // Centred over the frame, as large as its contents ask and no larger.
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QCOMPARE(about.size(), about.sizeHint());
+        const QPoint centre = about.frameGeometry().center();
+        QVERIFY2((centre - m_frame->frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
         ok->click();
         QCOMPARE(about.result(), int(QDialog::Accepted));
     }

@@ -2,10 +2,13 @@
 #include "platform/owl/caption_text.h"
 #include "platform/owl/file_editor.h"
 #include "platform/owl/mdi_frame.h"
+#include "platform/owl/resource_dialog.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_prompter.h"
 
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPaintEngine>
 #include <QTemporaryDir>
 #include <QTextItem>
@@ -477,6 +480,33 @@ private slots:
             QVERIFY2(shown[i].contains(kCutMark), qPrintable(shown[i]));
             QVERIFY2(shown[i].startsWith(m_dir.path().left(2)), qPrintable(shown[i]));
         }
+    }
+
+    // A resource dialog opens at its place counted from the owner's client
+    // area, below the menu bar, in dialog units.
+    void resourceDialogOpensAtItsPlaceOverTheOwnersClient()
+    {
+        QMainWindow owner;
+        owner.setCentralWidget(new QWidget);
+        owner.menuBar()->addMenu(QStringLiteral("&Menu"));
+        owner.setGeometry(200, 150, 400, 300);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        static constexpr DialogControl kControls[] = {{ControlKind::DefaultButton, 1, "O&k", 6, 70, 109, 12}};
+        const DialogResource resource{"ABOUT", "About", 59, 60, 121, 88, kControls};
+        ResourceDialog dialog(resource, {}, &owner);
+        // The units as the dialog measured them, from its own size.
+        int across = 0;
+        int down = 0;
+        for (int unit = 1; unit < 64; ++unit) {
+            if (121 * unit / 4 == dialog.width()) across = unit;
+            if (88 * unit / 8 == dialog.height()) down = unit;
+        }
+        QVERIFY(across > 0 && down > 0);
+        const QPoint client = owner.centralWidget()->mapToGlobal(QPoint(0, 0));
+        QVERIFY(client.y() > owner.mapToGlobal(QPoint(0, 0)).y());  // below the menu bar
+        QCOMPARE(dialog.pos(), client + QPoint(59 * across / 4, 60 * down / 8));
+        QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
     void layoutGivesTheMdiClientTheRestLessTheStatusStrip()
