@@ -376,6 +376,46 @@ TEST_F(OrkProgram, WriteFailureIsNoSuccess)
     EXPECT_EQ(result.console.find("Generation Complete"), std::string::npos);
 }
 
+// The mistakes a beginner makes that stop ork: the console's last line and
+// the exit code as they always were, and on standard error the place (file,
+// line, column), the line as read and a caret under the column.
+TEST_F(OrkProgram, ScriptErrorsPointAtTheirPlace)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        const char* message;
+        int exitCode;
+        const char* places;
+    } kCases[] = {
+        {"a word where a command belongs", "E1 lpyr\r\nturn it\r\n", "unrecognized command t .. Aborting",
+         kOrkExitUnrecognizedCommand, "bad.m3d:2:1: unrecognized command t .. Aborting\nturn it\n^\n"},
+        {"a blank between E and its number", "E1 lpyr P\r\nE 2 P\r\n", "unrecognized command 2 .. Aborting",
+         kOrkExitUnrecognizedCommand, "bad.m3d:2:3: unrecognized command 2 .. Aborting\nE 2 P\n  ^\n"},
+        {"a comma behind an operand", "E1 lpyr rX 5, P\r\n", "unrecognized command , .. Aborting",
+         kOrkExitUnrecognizedCommand,
+         "bad.m3d:1:13: unrecognized command , .. Aborting\nE1 lpyr rX 5, P\n            ^\n"},
+        // orn passes over a tab; ork stops at it.
+        {"a tab", "E1 lpyr\r\n\tP\r\n", "unrecognized command \t .. Aborting", kOrkExitUnrecognizedCommand,
+         "bad.m3d:2:1: unrecognized command \t .. Aborting\n\tP\n^\n"},
+        {"blanks where commas belong", "E1 lpyr\r\nG 100 0 0\r\n", "Error - , expected", kOrkExitMissingCharacter,
+         "bad.m3d:2:7: Error - , expected\nG 100 0 0\n      ^\n"},
+        {"V without =", "V1:2\r\n", "Error - = expected", kOrkExitMissingCharacter,
+         "bad.m3d:1:3: Error - = expected\nV1:2\n  ^\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        writeText("bad.m3d", c.script);
+        const OrkRun result = run({"bad"});
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        const std::vector<std::string> console = consoleLines(result.console);
+        ASSERT_EQ(console.size(), 4u) << result.console;
+        EXPECT_EQ(console[3], c.message);
+        EXPECT_EQ(result.places, c.places);
+        EXPECT_EQ(result.warnings, "");
+    }
+}
+
 TEST_F(OrkProgram, ScriptErrorsLeaveTheOlderProgram)
 {
     const std::string older = "program older;\r\nbegin\r\nend.\r\n";
