@@ -29,6 +29,7 @@ FrameBuild::FrameBuild(OrmiFrame& frame, const FrameOptions& options)
       m_session(*m_runner, *this)
 {
     setObjectName(QStringLiteral("FrameBuild"));
+    m_writer.setMaxThreadCount(1);
     m_runner->setReports({
         [this](std::string_view bytes) { m_session.output(bytes); },
         [this](build::ProcessEnd end) { m_session.finished(end); },
@@ -36,12 +37,34 @@ FrameBuild::FrameBuild(OrmiFrame& frame, const FrameOptions& options)
     });
 }
 
-// The session goes before the runner, a child: nothing may report to it then.
-FrameBuild::~FrameBuild() { m_runner->endAll(); }
+// The session goes before the runner, a child: nothing may report to it
+// then. A program being written is finished first; its report to this
+// object is dropped with it.
+FrameBuild::~FrameBuild()
+{
+    m_writer.waitForDone();
+    m_runner->endAll();
+}
+
+bool FrameBuild::busy() const { return m_preparing != 0 || m_session.stage() != build::BuildStage::Idle; }
+
+void FrameBuild::stop()
+{
+    if (m_preparing == 0) {
+        m_session.stop();
+        return;
+    }
+    // The program may still be written; it is not compiled.
+    m_preparing = 0;
+    const std::string text = "Stopped before compiling.";
+    show({build::PaneLine::Kind::Error, text});
+    status(text);
+    if (m_pane) m_pane->setStage(build::BuildStage::Idle, {});
+}
 
 void FrameBuild::buildAndRun(ScriptEditor& editor, translator::Flavour flavour)
 {
-    m_session.stop();
+    stop();
     build::MessagesPane& pane = ensurePane();
     pane.clear();
     pane.show();
@@ -62,13 +85,29 @@ void FrameBuild::buildAndRun(ScriptEditor& editor, translator::Flavour flavour)
     request.flavour = flavour;
     request.date = m_options.today ? m_options.today() : translator::systemDate();
 
-    build::PreparedBuild prepared = build::prepareBuild(request);
+    // A large script makes a large program: it is generated and written
+    // off the GUI thread.
+    const int number = ++m_buildNumber;
+    m_preparing = number;
+    pane.setStage(build::BuildStage::Compiling, QStringLiteral("Writing the program"));
+    m_writer.start([this, number, request] {
+        const build::PreparedBuild prepared = build::prepareBuild(request);
+        QMetaObject::invokeMethod(
+            this, [this, number, prepared] { takePrepared(number, prepared); }, Qt::QueuedConnection);
+    });
+}
+
+void FrameBuild::takePrepared(int number, const build::PreparedBuild& prepared)
+{
+    if (number != m_preparing) return;  // stopped, or a newer build began
+    m_preparing = 0;
     for (const build::PaneLine& line : prepared.lines) show(line);
     if (!prepared.job) {
         status(prepared.status);
+        if (m_pane) m_pane->setStage(build::BuildStage::Idle, {});
         return;
     }
-    m_session.start(std::move(*prepared.job));
+    m_session.start(*prepared.job);
 }
 
 build::MessagesPane& FrameBuild::ensurePane()
@@ -79,7 +118,7 @@ build::MessagesPane& FrameBuild::ensurePane()
         // About ten lines: the editors keep most of the frame.
         m_frame.resizeDocks({m_pane}, {kPaneHeight}, Qt::Vertical);
         connect(m_pane, &build::MessagesPane::placeChosen, this, &FrameBuild::goToScriptPlace);
-        connect(m_pane, &build::MessagesPane::stopRequested, this, [this] { m_session.stop(); });
+        connect(m_pane, &build::MessagesPane::stopRequested, this, [this] { stop(); });
     }
     return *m_pane;
 }

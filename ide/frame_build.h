@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 
 namespace orvex::ide {
 
@@ -29,6 +30,11 @@ public:
     /// Writes the editor's program, compiles it with orfpc and starts it when
     /// it compiles; the pane shows each step. What is going is stopped first.
     void buildAndRun(ScriptEditor& editor, translator::Flavour flavour);
+    /// Stops the build going: its program is not compiled, or the compiler
+    /// or the program is ended.
+    void stop();
+    /// Whether a build is writing, compiling or running its program.
+    bool busy() const;
 
     /// The pane, or null before the first build.
     build::MessagesPane* pane() const { return m_pane; }
@@ -42,6 +48,8 @@ private:
     void status(const std::string& text) override;
     void stageChanged(build::BuildStage stage) override;
     build::MessagesPane& ensurePane();
+    /// The written program of build `number`, back on the GUI thread.
+    void takePrepared(int number, const build::PreparedBuild& prepared);
     void goToScriptPlace(int line, int column);
 
     OrmiFrame& m_frame;
@@ -52,6 +60,11 @@ private:
     /// The editor of the build shown in the pane: its links lead there.
     QPointer<ScriptEditor> m_editor;
     QString m_statusText;
+    /// Writes the programs, one at a time.
+    QThreadPool m_writer;
+    int m_buildNumber = 0;
+    /// The build whose program is being written; 0 for none.
+    int m_preparing = 0;
 };
 
 }  // namespace orvex::ide

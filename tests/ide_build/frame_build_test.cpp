@@ -75,7 +75,7 @@ class FrameBuildTest : public QObject {
     }
     void waitForTheEnd()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(builds().session().stage() == build::BuildStage::Idle, kBuildMilliseconds);
+        QTRY_VERIFY_WITH_TIMEOUT(!builds().busy(), kBuildMilliseconds);
     }
     static void needFreePascal()
     {
@@ -202,6 +202,28 @@ private slots:
         QCOMPARE(editor->editControl().textCursor().blockNumber(), 2);
     }
 
+    // The program is written off the GUI thread; what comes back from a build
+    // that was stopped or followed by another is dropped.
+    void aBuildStoppedOrFollowedBeforeCompilingCompilesNothing()
+    {
+        needFreePascal();
+        makeFrame();
+        QVERIFY(openScript(QStringLiteral("E1 lcube\nWP\nrX P\n")));
+        m_frame->dispatchCommand(cmd::kBuildRunDos);
+        QVERIFY(builds().busy());
+        builds().stop();
+        QVERIFY(!builds().busy());
+        QVERIFY(paneHas(QStringLiteral("Stopped before compiling.")));
+        QVERIFY(!builds().pane()->stopButton().isEnabled());
+
+        m_frame->dispatchCommand(cmd::kBuildRunDos);
+        m_frame->dispatchCommand(cmd::kBuildRunDos);
+        waitForTheEnd();
+        QTest::qWait(100);  // anything still on its way would show
+        QCOMPARE(paneLines().filter(QStringLiteral("Compiling spin.pas")).size(), 1);
+        QCOMPARE(paneLines().filter(QStringLiteral("orfpc ended with exit code 3")).size(), 1);
+    }
+
     void orfpcMissingIsToldWithHowToGetIt()
     {
         // Beside an IDE without it, and no folder to look in next.
@@ -215,7 +237,7 @@ private slots:
         m_frame->show();
         QVERIFY(openScript(QStringLiteral("E1 lcube\nWP\n")));
         m_frame->dispatchCommand(cmd::kBuildRunWindows);
-        QCOMPARE(builds().session().stage(), build::BuildStage::Idle);
+        waitForTheEnd();
         QVERIFY2(paneHas(QStringLiteral("orfpc was not found")), qPrintable(paneLines().join('\n')));
         QVERIFY(paneHas(empty));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("anim/spin.pas"))));
