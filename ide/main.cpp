@@ -1,4 +1,5 @@
 // ormi: the IDE. Opens an editor on each file named on the command line.
+#include "ide/launch_arguments.h"
 #include "ide/ormi_frame.h"
 #include "ide/script_editor.h"
 #include "ide/welcome.h"
@@ -8,7 +9,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
@@ -40,8 +40,6 @@ int main(int argc, char** argv)
     frame.show();
     QTimer::singleShot(0, &frame, [&welcome] { welcome.reset(); });
 
-    // A desktop launcher passes file:// URIs.
-    for (const QString& name : app.arguments().mid(1))
-        frame.openDocument(name.startsWith(QStringLiteral("file:")) ? QUrl(name).toLocalFile() : name);
+    for (const QString& name : app.arguments().mid(1)) frame.openDocument(orvex::ide::documentNameOf(name));
     return app.run();
 }
