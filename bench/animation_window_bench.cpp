@@ -1,7 +1,8 @@
-// Speed of the IDE's animation windows: whole window paints per second for
-// the sample scripts and for a script of 3,136 object paints, at the window's
-// starting size and at full-screen size. A paint of the long script inside
-// one 16 ms frame is the goal. Runs in the folder of the built samples, where
+// Speed of the IDE's animation windows: runs per second for the sample
+// scripts and for a script of 3,136 object paints, at the window's starting
+// size and at full-screen size, and a window's repaint, which shows the last
+// picture without running the script. A run of the long script inside one
+// 16 ms frame is the goal. Runs in the folder of the built samples, where
 // the scripts find their object files.
 #include "ide/animation_window.h"
 #include "ide/command_table.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <filesystem>
@@ -46,6 +48,16 @@ struct Size {
 };
 constexpr Size kSizes[] = {{"300x300", 300, 300}, {"1280x1024", 1280, 1024}};
 
+// Waits until the window's runs asked for have finished and one is shown.
+bool waitForPicture(ide::AnimationWindow& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while ((window.running() || window.runCount() == 0) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !window.running() && window.runCount() > 0;
+}
+
 std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -76,13 +88,10 @@ void scriptPaint(benchmark::State& state, const std::string& script, Size size)
     state.counters["window_paints/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The whole window: the run, the copy into the shown picture and the blit.
-void windowRepaint(benchmark::State& state, Size size)
+// A window on the long script at the size, with its first picture shown;
+// null (and the benchmark skipped) when that does not come.
+ide::AnimationWindow* openWindow(benchmark::State& state, ide::OrmiFrame& frame, Size size)
 {
-    owl::ScriptedPrompter prompter;
-    ide::FrameOptions options;
-    options.workFolder = ORVEX_EXAMPLES_BUILD;
-    ide::OrmiFrame frame(prompter, std::move(options));
     frame.show();
     ide::ScriptEditor* editor = frame.newEditor({});
     editor->editControl().setPlainText(QString::fromLatin1(kLongScript));
@@ -90,20 +99,49 @@ void windowRepaint(benchmark::State& state, Size size)
     auto* window = editor->findChild<ide::AnimationWindow*>();
     if (!window) {
         state.SkipWithError("no animation window");
-        return;
+        return nullptr;
     }
     window->resize(size.width, size.height);
-    // Only a window the window system shows paints.
-    for (int turn = 0; turn < 1000 && window->runCount() == 0; ++turn) QCoreApplication::processEvents();
-    if (window->runCount() == 0) {
-        state.SkipWithError("the window was never shown");
-        return;
+    if (!waitForPicture(*window)) {
+        state.SkipWithError("the window never showed a picture");
+        return nullptr;
     }
+    return window;
+}
+
+// The whole window's repaint: the copy of the last picture into the shown
+// one and the blit (the script runs off the GUI thread, not in the paint).
+void windowRepaint(benchmark::State& state, Size size)
+{
+    owl::ScriptedPrompter prompter;
+    ide::FrameOptions options;
+    options.workFolder = ORVEX_EXAMPLES_BUILD;
+    ide::OrmiFrame frame(prompter, std::move(options));
+    ide::AnimationWindow* window = openWindow(state, frame, size);
+    if (!window) return;
     for (auto _ : state) {
         window->repaint();
         if (window->lastOutcome().end != macro::RunEnd::Completed) state.SkipWithError("the script did not complete");
     }
     state.counters["window_paints/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// From asking for a run to its picture shown: the run on the worker and the
+// hand-over back to the GUI thread.
+void windowRun(benchmark::State& state, Size size)
+{
+    owl::ScriptedPrompter prompter;
+    ide::FrameOptions options;
+    options.workFolder = ORVEX_EXAMPLES_BUILD;
+    ide::OrmiFrame frame(prompter, std::move(options));
+    ide::AnimationWindow* window = openWindow(state, frame, size);
+    if (!window) return;
+    for (auto _ : state) {
+        window->rerun();
+        if (!waitForPicture(*window) || window->lastOutcome().end != macro::RunEnd::Completed)
+            state.SkipWithError("the script did not complete");
+    }
+    state.counters["window_runs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["object_paints/s"] =
         benchmark::Counter(double(state.iterations()) * kLongScriptPaints, benchmark::Counter::kIsRate);
 }
@@ -130,6 +168,9 @@ void registerAll()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("WindowRepaint/3136-paints/") + size.name).c_str(),
                                      [size](benchmark::State& state) { windowRepaint(state, size); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("WindowRun/3136-paints/") + size.name).c_str(),
+                                     [size](benchmark::State& state) { windowRun(state, size); })
             ->Unit(benchmark::kMillisecond);
     }
 }

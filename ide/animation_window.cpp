@@ -1,5 +1,6 @@
-// Animation windows: a run of the editor's text at every paint, the recorded
-// outer size, repainting after the text has been quiet, and Animate.
+// Animation windows: runs of the editor's text handed to the window's worker
+// when the text has been quiet or the size changed, the last finished
+// picture shown at every paint, the recorded outer size, and Animate.
 #include "ide/animation_window.h"
 
 #include "ide/resource_images.h"
@@ -7,6 +8,7 @@
 
 #include <QImage>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -46,39 +48,61 @@ AnimationWindow::AnimationWindow(ScriptEditor& editor, QPoint position, std::fil
 
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(kQuietTime);
-    connect(&m_quiet, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_quiet, &QTimer::timeout, this, &AnimationWindow::rerun);
     connect(m_editor.editControl().document(), &QTextDocument::contentsChanged, this, &AnimationWindow::textChanged);
+    connect(&m_worker, &RunWorker::finished, this, &AnimationWindow::takeFinishedRun);
 }
 
 AnimationWindow::~AnimationWindow() = default;
 
+// The run of a text that is already gone stops at once; the new text runs
+// once typing pauses.
 void AnimationWindow::textChanged()
 {
-    m_stop.store(true, std::memory_order_relaxed);
+    m_worker.cancel();
     m_quiet.start();
 }
 
-void AnimationWindow::run()
+void AnimationWindow::rerun()
 {
-    const int width = std::max(1, this->width());
-    const int height = std::max(1, this->height());
-    if (m_image.width() != width || m_image.height() != height) m_image = gdi::RgbImage(width, height);
-    m_stop.store(false, std::memory_order_relaxed);
+    m_quiet.stop();
+    m_askedPicture = size();
+    m_askedExtents = m_recorded;
     // The text as it stands now, taken once: the run reads this snapshot,
     // as orn reads a saved file, object names included.
-    const ScriptSource source{m_editor.scriptLines(), m_objectFolder};
-    m_outcome = paintScript(source, m_image, m_recorded.width(), m_recorded.height(), kRunBound, &m_stop);
-    ++m_runs;
+    m_worker.start(RunRequest{ScriptSource{m_editor.scriptLines(), m_objectFolder}, m_askedPicture, m_askedExtents});
 }
 
-void AnimationWindow::paintEvent(QPaintEvent*)
+void AnimationWindow::takeFinishedRun()
+{
+    std::optional<FinishedRun> finished = m_worker.take();
+    if (!finished) return;
+    m_image = std::move(finished->picture);
+    m_run = std::move(finished->run);
+    m_outcome = m_run.outcome;
+    ++m_runs;
+    update();
+    emit runFinished();
+}
+
+void AnimationWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_askedPicture.isValid()) rerun();
+}
+
+// Uncovering, moving or raising the window shows the picture it has; only a
+// new text or a new size runs the script again.
+void AnimationWindow::paintEvent(QPaintEvent* event)
 {
     if (!m_fitted) QMetaObject::invokeMethod(this, &AnimationWindow::fitOuterSize, Qt::QueuedConnection);
-    run();
-    // The run's image is shown where it lies, packed RGB rows.
+    // The picture is shown where it lies, packed RGB rows; while a run for a
+    // larger size is going on, the rest is the white of an empty picture.
     const QImage shown(reinterpret_cast<const uchar*>(m_image.pixels().data()), m_image.width(), m_image.height(),
                        m_image.width() * qsizetype(sizeof(gdi::Rgb)), QImage::Format_RGB888);
     QPainter painter(this);
+    const QRegion rest = QRegion(event->rect()).subtracted(QRect(0, 0, m_image.width(), m_image.height()));
+    for (const QRect& part : rest) painter.fillRect(part, Qt::white);
     painter.drawImage(0, 0, shown);
 }
 
@@ -106,6 +130,9 @@ void AnimationWindow::resizeEvent(QResizeEvent* event)
     else if (!(windowState() & kNotNormal))
         m_recorded = event->size().grownBy(frame);
     QWidget::resizeEvent(event);
+    // A new size is a new picture; before the window is shown its first
+    // run is asked for when it is.
+    if (m_askedPicture.isValid() && (event->size() != m_askedPicture || m_recorded != m_askedExtents)) rerun();
 }
 
 Animation::Animation() : m_random(std::random_device{}()) {}

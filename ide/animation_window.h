@@ -1,9 +1,10 @@
 // The animation window: a top-level window owned by a script editor that
-// runs the editor's current text every time it paints, and the places
-// Animate opens them at.
+// shows the picture of the editor's current text, drawn by a worker of its
+// own off the GUI thread, and the places Animate opens them at.
 #pragma once
 
 #include "ide/ide_script_host.h"
+#include "ide/runs/run_worker.h"
 #include "macro/script_host.h"
 #include "platform/gdi/device_context.h"
 
@@ -13,7 +14,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -27,11 +27,12 @@ class AnimationWindow : public QWidget {
 public:
     /// Outer size at construction.
     static constexpr QSize kStartSize{300, 300};
-    /// How long one paint may run the script. Far above what the sample
-    /// scripts need even at full-screen size, yet short enough that a script
-    /// with a huge loop does not make the IDE feel frozen.
-    static constexpr std::chrono::milliseconds kRunBound{200};
-    /// Quiet time after the last change of the text before the window paints again.
+    /// How long one run may go on. Runs go off the GUI thread, so a long
+    /// one holds nothing but its own window: long enough for a script of
+    /// some hundred thousand paints, short enough that a script with an
+    /// endless loop soon shows that it was stopped.
+    static constexpr std::chrono::milliseconds kRunBound{2000};
+    /// Quiet time after the last change of the text before the window runs it again.
     static constexpr std::chrono::milliseconds kQuietTime{100};
 
     /// Caption "Animate " + the editor's script name, placed with its outer
@@ -50,32 +51,50 @@ public:
     /// known; Animate calls it when the window is shown, and the window again
     /// on its first paints, as a window manager tells the frame later.
     void fitOuterSize();
-    /// What the last paint drew, and how its run ended.
+    /// The picture the window shows: what the last finished run drew, and
+    /// how that run ended.
     const gdi::RgbImage& image() const { return m_image; }
     const macro::RunOutcome& lastOutcome() const { return m_outcome; }
-    /// How many runs the window has made; tests wait on it.
+    const ScriptRun& lastRun() const { return m_run; }
+    /// How many runs have finished and been shown.
     int runCount() const { return m_runs; }
+    /// Whether a run is going on or due (the text changed and the window
+    /// waits for typing to pause).
+    bool running() const { return m_worker.busy() || m_quiet.isActive(); }
+    /// Runs the editor's text as it stands now; the run going on, if any,
+    /// is stopped. Changes of the text and of the size call it by themselves.
+    void rerun();
+
+signals:
+    /// A run has finished and its picture is shown.
+    void runFinished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QMargins frameMargins() const;
     void textChanged();
-    void run();
+    void takeFinishedRun();
 
     ScriptEditor& m_editor;
     std::filesystem::path m_objectFolder;
     QSize m_recorded = kStartSize;
-    gdi::RgbImage m_image;
+    gdi::RgbImage m_image{0, 0};
     macro::RunOutcome m_outcome;
+    ScriptRun m_run;
     int m_runs = 0;
     bool m_fitted = false;
+    // The sizes of the run asked for last: a resize that changes neither
+    // asks for no new run.
+    QSize m_askedPicture;
+    QSize m_askedExtents;
     QTimer m_quiet;
-    // Set when the text changes, so that a run going on at that moment stops
-    // instead of finishing on a text that is already gone.
-    std::atomic<bool> m_stop{false};
+    // Last, so that it goes first: its thread ends before anything a
+    // delivery could reach.
+    RunWorker m_worker{kRunBound};
 };
 
 /// Animate: opens animation windows at pseudo-random places, x = 100 + 0..99

@@ -1,5 +1,5 @@
-// Running a script in the IDE: pens for the script's colours, quiet errors
-// and the time bound.
+// Running a script in the IDE: pens for the script's colours, the first
+// error kept, and the time bound.
 #include "ide/ide_script_host.h"
 
 #include "macro/interpreter.h"
@@ -44,6 +44,8 @@ int IdeScriptHost::numLines()
 std::string IdeScriptHost::getLine(int lineNumber)
 {
     if (lineNumber < 1 || static_cast<std::size_t>(lineNumber) > m_source.lines.size()) return {};
+    // The interpreter asks for a line each time it enters one.
+    m_lineReached = lineNumber;
     return m_source.lines[static_cast<std::size_t>(lineNumber - 1)];
 }
 
@@ -68,7 +70,11 @@ dos::IoResult IdeScriptHost::openObjectFile(const std::string& name, dos::DosFil
     return file.openRead((m_source.objectFolder / dos::toNativeSeparators(name)).string());
 }
 
-macro::ErrorResponse IdeScriptHost::reportError(const macro::ScriptError&) { return macro::ErrorResponse::Continue; }
+macro::ErrorResponse IdeScriptHost::reportError(const macro::ScriptError& error)
+{
+    if (!m_firstError) m_firstError = error;
+    return macro::ErrorResponse::Continue;
+}
 
 void IdeScriptHost::endOfRun(const macro::RunOutcome&)
 {
@@ -93,14 +99,24 @@ void IdeScriptHost::releasePens()
     }
 }
 
-macro::RunOutcome paintScript(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
-                              std::chrono::milliseconds bound, const std::atomic<bool>* stop)
+ScriptRun paintScriptRun(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
+                         std::chrono::milliseconds bound, const std::atomic<bool>* stop)
 {
     image.fill({255, 255, 255});
     gdi::DeviceContext dc(image);
     IdeScriptHost host(dc, windowViewport(recordedWidth, recordedHeight), source,
                        IdeScriptHost::Clock::now() + bound, stop);
-    return macro::runScript(host);
+    ScriptRun run;
+    run.outcome = macro::runScript(host);
+    run.firstError = host.firstError();
+    run.lineReached = host.lineReached();
+    return run;
+}
+
+macro::RunOutcome paintScript(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
+                              std::chrono::milliseconds bound, const std::atomic<bool>* stop)
+{
+    return paintScriptRun(source, image, recordedWidth, recordedHeight, bound, stop).outcome;
 }
 
 }  // namespace orvex::ide

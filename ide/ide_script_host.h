@@ -1,7 +1,7 @@
 // The IDE's script host: a snapshot of an editor's script and the folder of
 // its object files, drawn with the Windows back-end into a window's own
-// image, errors taken without a word, and every run bounded in time so that
-// a script with a huge loop cannot hold the IDE.
+// image, errors noted for the author while the run goes on as before, and
+// every run bounded in time so that a script with a huge loop ends.
 #pragma once
 
 #include "macro/script_host.h"
@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,19 @@ public:
     void paintObject(baseObject& object) override;
     /// The name in the source's object folder (an absolute name as it is).
     dos::IoResult openObjectFile(const std::string& name, dos::DosFile& file) override;
-    /// Says nothing; a bad axis and an unmatched "<" let the run go on.
+    /// Keeps the first error for firstError(); a bad axis and an unmatched
+    /// "<" let the run go on.
     macro::ErrorResponse reportError(const macro::ScriptError& error) override;
     /// The device context gets back the pen it had, and the colour pens go.
     void endOfRun(const macro::RunOutcome& outcome) override;
     Viewport& viewport() override { return m_canvas.viewport(); }
     bool stopRequested() override;
+
+    /// The first error of the run, also one the run went on after.
+    const std::optional<macro::ScriptError>& firstError() const { return m_firstError; }
+    /// The line the run was reading last (from 1; 0 before the first):
+    /// where a stopped run stood.
+    int lineReached() const { return m_lineReached; }
 
 private:
     void releasePens();
@@ -71,6 +79,8 @@ private:
     // run: a loop that sets its colour each pass does not pile up pens.
     std::array<gdi::PenHandle, 16> m_colourPens{};
     bool m_ended = false;
+    std::optional<macro::ScriptError> m_firstError;
+    int m_lineReached = 0;
 };
 
 /// The viewport of a window's run: the recorded outer size as the extents
@@ -78,9 +88,21 @@ private:
 /// perspective, the colours 0 to 15.
 Viewport windowViewport(int recordedWidth, int recordedHeight);
 
+/// How a run into a picture went.
+struct ScriptRun {
+    macro::RunOutcome outcome;
+    /// The first error, also one the run went on after (a bad axis).
+    std::optional<macro::ScriptError> firstError;
+    /// The line read last: where a stopped run stood.
+    int lineReached = 0;
+};
+
 /// One paint: the image whitened, then one complete run of the script with
 /// the recorded size as the extents of the projection, ended by `stop` or
 /// once `bound` has passed.
+ScriptRun paintScriptRun(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
+                         std::chrono::milliseconds bound, const std::atomic<bool>* stop = nullptr);
+/// The same paint, answering only how the run ended.
 macro::RunOutcome paintScript(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
                               std::chrono::milliseconds bound, const std::atomic<bool>* stop = nullptr);
 

@@ -1,7 +1,8 @@
 // Animation windows on the real frame (Qt's offscreen platform): opening,
 // captions and places, the picture of the editor's current text compared
 // pixel for pixel with the script run alone, the recorded size, closing with
-// the editor, quiet errors, repainting after typing, and the time bound.
+// the editor, errors that leave the IDE going, running again after typing
+// or resizing but not after an uncovering, and the time bound.
 #include "ide/animation_window.h"
 #include "ide/command_table.h"
 #include "ide/ide_script_host.h"
@@ -105,18 +106,26 @@ class AnimationWindowTest : public QObject {
     {
         return editor->findChildren<AnimationWindow*>(Qt::FindDirectChildrenOnly);
     }
+    // A new window with its first picture shown.
     AnimationWindow* animate(ScriptEditor* editor)
     {
         const int before = int(windowsOf(editor).size());
         m_frame->dispatchCommand(cmd::kAnimate);
         const QList<AnimationWindow*> windows = windowsOf(editor);
         if (windows.size() != before + 1 || !QTest::qWaitForWindowExposed(windows.last())) return nullptr;
+        if (!settled(windows.last()) || windows.last()->runCount() == 0) return nullptr;
         return windows.last();
     }
-    // Paints now and gives back what the window shows.
+    // Lets the window's runs asked for finish (ten seconds at most).
+    static bool settled(AnimationWindow* window)
+    {
+        return QTest::qWaitFor([window] { return !window->running(); }, 10000);
+    }
+    // Runs the editor's text now and gives back what the window shows.
     static std::vector<gdi::Rgb> painted(AnimationWindow* window)
     {
-        window->repaint();
+        window->rerun();
+        if (!settled(window)) return {};
         return window->image().pixels();
     }
 
@@ -371,6 +380,86 @@ private slots:
         AnimationWindow* next = animate(editorWith(QStringLiteral("E1 lcube P")));
         QVERIFY(next);
         QCOMPARE(painted(next), drawnAlone(QStringLiteral("E1 lcube P"), imageSize(*next), QSize(300, 300)));
+    }
+
+    // Only a new text or a new size runs the script: repaints, hiding and
+    // showing, and moving show the picture the window has.
+    void uncoveringShowsThePictureWithoutRunningAgain()
+    {
+        AnimationWindow* window = animate(editorWith(QStringLiteral("E1 lpyr rY 20 P")));
+        QVERIFY(window);
+        const int runs = window->runCount();
+        const std::vector<gdi::Rgb> picture = window->image().pixels();
+        window->repaint();
+        window->hide();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->move(window->pos() + QPoint(30, 20));
+        window->update();
+        QTest::qWait(50);
+        QCOMPARE(window->runCount(), runs);
+        QVERIFY(!window->running());
+        QVERIFY(window->grab().toImage().pixel(0, 0) == qRgb(255, 255, 255));
+        QCOMPARE(window->image().pixels(), picture);
+
+        window->resize(window->size() + QSize(20, 0));
+        QVERIFY(settled(window));
+        QCOMPARE(window->runCount(), runs + 1);
+    }
+
+    // Typing while a run that would never end goes on: the run is dropped,
+    // never shown as stopped, and the new text is what the window shows.
+    void aChangeStopsARunThatWouldNeverEnd()
+    {
+        const QString endless = QStringLiteral("E1 lpyr\n>32000 >32000 >32000 P rY 1 < < <");
+        ScriptEditor* editor = editorWith(QStringLiteral("E1 lpyr P"));
+        AnimationWindow* window = animate(editor);
+        QVERIFY(window);
+        const int runs = window->runCount();
+        editor->editControl().setPlainText(endless);
+        window->rerun();
+        QVERIFY(window->running());
+        QTest::keyClick(&editor->editControl(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&editor->editControl(), Qt::Key_Return);
+        QTest::keyClicks(&editor->editControl(), QStringLiteral("E2 lcube P"));
+        editor->editControl().setPlainText(QStringLiteral("E1 lcube rX 30 P"));
+        QVERIFY(settled(window));
+        QCOMPARE(window->runCount(), runs + 1);
+        QVERIFY(window->lastOutcome().end == macro::RunEnd::Completed);
+        QCOMPARE(window->image().pixels(),
+                 drawnAlone(QStringLiteral("E1 lcube rX 30 P"), imageSize(*window), QSize(300, 300)));
+    }
+
+    // Closing while runs go on: the window alone, its editor, and the whole
+    // frame with windows of several editors.
+    void closingWhileARunGoesOn()
+    {
+        const QString endless = QStringLiteral("E1 lpyr\n>32000 >32000 >32000 P rY 1 < < <");
+        ScriptEditor* editor = editorWith(QStringLiteral("E1 lpyr P"));
+        QPointer<AnimationWindow> alone = animate(editor);
+        QPointer<AnimationWindow> withEditor = animate(editor);
+        QVERIFY(alone && withEditor);
+        editor->editControl().setPlainText(endless);
+        alone->rerun();
+        withEditor->rerun();
+        alone->close();
+        settle();
+        QVERIFY(!alone);
+        QVERIFY(withEditor && withEditor->running());
+        editor->editControl().document()->setModified(false);
+        editor->subWindow()->close();
+        settle();
+        QVERIFY(!withEditor);
+
+        for (int n = 0; n < 3; ++n) {
+            ScriptEditor* next = editorWith(QStringLiteral("E1 lcube P"));
+            QVERIFY(animate(next) && animate(next));
+            next->editControl().setPlainText(endless);
+            for (AnimationWindow* window : windowsOf(next)) window->rerun();
+            next->editControl().document()->setModified(false);
+        }
+        m_frame.reset();
+        settle();
     }
 
     // The host gives the device context its pen back however the run ends.
