@@ -152,7 +152,7 @@ public:
             if (word == "uses")
                 noteUnits(k);
             else if (m_current == kNone && word == "obj")
-                readObjectSlots(k);
+                m_slotsFrom == kNone ? readObjectSlots(k) : readSlotUse(k);
             else if (m_current != kNone)
                 readMember(k);
             else if (word == "object" && k >= 2 && m_words[k - 1]->lower == "=" &&
@@ -194,11 +194,25 @@ private:
         m_slotsTo = m_words[k + kLength - 2]->end;
     }
 
+    // The slots stop the program when an empty one is read, which is right
+    // only where every read goes through the object: "obj[N]^", "obj[N])^"
+    // (a type cast) and "obj[N] :=". A program that does anything else
+    // with a slot (compares it with nil, disposes of it) keeps the array.
+    void readSlotUse(std::size_t k)
+    {
+        const auto is = [&](std::size_t w, const char* text) {
+            return k + w < m_words.size() && m_words[k + w]->lower == text;
+        };
+        const bool indexed = is(1, "[") && k + 3 < m_words.size() && is(3, "]");
+        if (!indexed || !(is(4, "^") || (is(4, ":") && is(5, "=")) || (is(4, ")") && is(5, "^"))))
+            m_slotsUsedOtherwise = true;
+    }
+
     // The slots are named only in a program that takes baseObjectPtr from
     // rtObj, where rtSlots can join it.
     void nameObjectSlots()
     {
-        if (m_slotsFrom == kNone || m_rtObjEnd == kNone || m_rtSlotsUsed) return;
+        if (m_slotsFrom == kNone || m_rtObjEnd == kNone || m_rtSlotsUsed || m_slotsUsedOtherwise) return;
         const std::string_view written = m_source.substr(m_slotsFrom, m_slotsTo - m_slotsFrom);
         // Across lines the name might not fit before the first line end.
         if (written.find_first_of("\r\n") != std::string_view::npos) return;
@@ -303,6 +317,7 @@ private:
     bool m_rtSlotsUsed = false;
     std::size_t m_slotsFrom = kNone;  ///< the slots' type, from "array" to "baseObjectPtr"
     std::size_t m_slotsTo = kNone;
+    bool m_slotsUsedOtherwise = false;
     SourceRewrite m_result;
 };
 

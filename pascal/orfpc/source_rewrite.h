@@ -10,7 +10,9 @@
 // - the object slots of a program ork wrote, "obj : array [ 1 .. 9 ] of
 //   baseObjectPtr;", become the unit rtSlots' orvObjectSlots (indexed and
 //   assigned as the array), and rtSlots joins rtObj in the uses clause, so
-//   that an empty slot used stops the program with the slot's number.
+//   that an empty slot used stops the program with the slot's number; a
+//   program that uses a slot other than through its object or in an
+//   assignment (a comparison with nil) keeps the array.
 //
 // Lines keep their numbers, and every line but those that receive the
 // dispatch method or rtSlots keeps its columns, so that the compiler's

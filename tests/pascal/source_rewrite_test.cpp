@@ -166,6 +166,17 @@ TEST(SourceRewrite, TouchesOnlyWhatItMust)
         {"slots over two lines", "uses rtObj;\nvar obj : array\n [ 1 .. 9 ] of baseObjectPtr;\n", ""},
         {"another array", "uses rtObj;\nvar obj : array [ 0 .. 9 ] of baseObjectPtr;\n", ""},
         {"another name", "uses rtObj;\nvar objs : array [ 1 .. 9 ] of baseObjectPtr;\n", ""},
+        {"slots read through their objects, cast and assigned",
+         "uses rtObj;\nvar obj : array [ 1 .. 9 ] of baseObjectPtr;\nbegin obj[1] := nil; obj[1]^.paint; "
+         "complexObjPtr(obj[2])^.rotateChild(1, x, 5); end.\n",
+         "uses rtObj, rtSlots;\nvar obj : orvObjectSlots                   ;\nbegin obj[1] := nil; obj[1]^.paint; "
+         "complexObjPtr(obj[2])^.rotateChild(1, x, 5); end.\n"},
+        // An empty slot is no error here: these programs keep the array.
+        {"a slot compared with nil",
+         "uses rtObj;\nvar obj : array [ 1 .. 9 ] of baseObjectPtr;\nbegin if obj[2] <> nil then obj[2]^.paint; end.\n",
+         ""},
+        {"a slot disposed of",
+         "uses rtObj;\nvar obj : array [ 1 .. 9 ] of baseObjectPtr;\nbegin dispose(obj[1], done); end.\n", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
