@@ -12,12 +12,14 @@ import base64
 import functools
 import http.server
 import os
+import random
 import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import zlib
 
 SKIPPED = 77
 
@@ -79,6 +81,8 @@ class PageChecks:
         return self.browser.execute_script(script, *args)
 
     def open_page(self, url=None):
+        # From the page itself, a link that differs only in its fragment would not load the page again.
+        self.browser.get("about:blank")
         self.browser.get(url or self.url)
         wait_for(lambda: self.js("return typeof page !== 'undefined' && page.workerReady && page.run !== null"),
                  "the page to start")
@@ -203,7 +207,6 @@ class PageChecks:
         self.set_script(script)
         self.browser.find_element("id", "copy-link").click()
         link = wait_for(lambda: "#s=" in self.browser.current_url and self.browser.current_url, "the link")
-        self.browser.get("about:blank")
         self.open_page(link)
         restored = self.js("return document.getElementById('script').value")
         assert restored == script, repr(restored)
@@ -225,6 +228,105 @@ class PageChecks:
         self.set_script("E1 lwedge\nW P\n")
         self.wait_for_end()
         assert self.js("return page.run.result.end") == "completed", self.js("return page.run.result")
+
+    def insert_text(self, text):
+        """Types text into the editor as an input method or a paste does: one insertion."""
+        self.browser.find_element("id", "script").click()
+        self.js("const area = document.getElementById('script'); area.setSelectionRange(area.value.length, area.value.length)")
+        self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
+
+    def assert_answers(self):
+        """The page still runs what is typed: a small script plays to its end."""
+        self.set_script("E1 lcube\nW P\n")
+        self.wait_for_end()
+        result = self.js("return page.run.result")
+        assert result["end"] == "completed", result
+
+    def test_refuses_text_beyond_what_it_takes(self):
+        self.open_page()
+        before = self.js("return document.getElementById('script').value")
+        self.insert_text("E1 lcube W P\n" * (10 * 1024 * 1024 // 13))  # 10 MB pasted
+        message = wait_for(lambda: "not inserted" in self.browser.find_element("id", "message").text
+                           and self.browser.find_element("id", "message").text, "the refusal")
+        assert "characters" in message, message
+        assert self.js("return document.getElementById('script').value") == before
+        self.assert_answers()
+
+    def test_garbage_gets_a_message_and_the_page_goes_on(self):
+        # Bytes of every value typed as a script (the editor keeps its text),
+        # as an object file and as an object source.
+        self.open_page()
+        garbage = bytes(random.Random(30).randrange(256) for _ in range(3000))
+        text = garbage.decode("latin-1").replace("\0", "")
+        self.set_script(text[:200])
+        self.wait_for_end()
+        result = self.js("return page.run.result")
+        message = self.browser.find_element("id", "message").text
+        assert result["end"] in ("error", "completed"), result
+        assert message, "no message for the garbage script"
+        if result["end"] == "error":
+            assert "Line" in message or "line" in message, message
+        folder = os.path.join(self.scratch, "garbage")
+        os.makedirs(folder, exist_ok=True)
+        for name in ("noise.3d2", "noise.3dd"):
+            with open(os.path.join(folder, name), "wb") as file:
+                file.write(garbage)
+            self.browser.find_element("id", "object-files").send_keys(os.path.join(folder, name))
+        report = wait_for(lambda: "noise.3dd" in self.browser.find_element("id", "compile-report").text
+                          and self.browser.find_element("id", "compile-report").text, "the compiler's report")
+        assert "exit code 0" not in report and "Objects made" not in report, report
+        self.set_script("E1 lnoise\nW P\n")
+        self.wait_for_end()
+        result = self.js("return page.run.result")
+        assert result["end"] == "error" and "noise" in result["error"]["message"], result
+        assert "Line 1, column 5" in self.browser.find_element("id", "message").text
+        self.assert_answers()
+
+    def test_a_link_that_unpacks_too_far_is_refused(self):
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        bomb = packer.compress(b"E1 lcube W P\n" * (8 * 1024 * 1024)) + packer.flush()  # 100 MB unpacked
+        fragment = base64.urlsafe_b64encode(bomb).decode().rstrip("=")
+        self.open_page(self.url + "#s=" + fragment)
+        message = self.browser.find_element("id", "message").text
+        assert "longer than" in message and "a sample is shown instead" in message, message
+        assert self.js("return document.getElementById('samples').value") == "demo.m3d"
+        self.assert_answers()
+
+    def test_a_file_too_large_is_not_read(self):
+        self.open_page()
+        huge = os.path.join(self.scratch, "huge.3dd")
+        with open(huge, "wb") as file:
+            file.truncate(200 * 1024 * 1024)  # 200 MB, and no disk taken
+        self.browser.find_element("id", "object-files").send_keys(huge)
+        message = wait_for(lambda: "huge.3dd" in self.browser.find_element("id", "message").text
+                           and self.browser.find_element("id", "message").text, "the refusal")
+        assert "larger than 16 MB" in message, message
+        assert "huge" not in self.browser.find_element("id", "object-list").text.lower()
+        self.assert_answers()
+
+    def test_a_compile_that_takes_too_long_is_stopped(self):
+        # Thousands of objects in one source keep the compiler busy for minutes.
+        self.open_page()
+        self.js("page.limits.compileTimeout = 1500")
+        source = os.path.join(self.scratch, "many.3dd")
+        with open(source, "w") as file:
+            for n in range(4000):
+                file.write(f"SIMPLEOBJECT M{n} POINT 1 0 0 0 POINT 2 {n % 90} 5 0 LINE 1 2\n")
+        self.browser.find_element("id", "object-files").send_keys(source)
+        message = wait_for(lambda: "many.3dd" in self.browser.find_element("id", "message").text
+                           and self.browser.find_element("id", "message").text, "the compile to be stopped")
+        assert "took longer than 1.5 seconds" in message and "nothing was added" in message, message
+        assert "M3999" not in self.browser.find_element("id", "object-list").text
+        self.assert_answers()
+
+    def test_changing_the_script_stops_a_run_still_going(self):
+        self.open_page()
+        self.set_script(">30000 >30000 V1=V1+1 < <\n")
+        wait_for(lambda: self.js("return page.job && page.job.kind === 'run' && page.job.id === page.run.id"),
+                 "the endless run to start")
+        self.js("window.endlessWorker = page.worker")
+        self.assert_answers()
+        assert self.js("return page.worker !== window.endlessWorker"), "the endless run's worker was kept"
 
     def test_a_script_that_never_ends_is_stopped(self):
         self.open_page()

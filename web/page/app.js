@@ -5,7 +5,9 @@
 
 const kFrameInterval = 1000 / 60;  // the window shows at most 60 frames a second
 const kTypingPause = 300;          // ms of quiet typing before the script runs again
-const kRunTimeout = 15000;         // a worker silent this long is stopped and started afresh
+// The most the editor takes: far more than the animator reads (100 lines of
+// 255 characters), little enough to colour again at each key.
+const kMaxScriptChars = 256 * 1024;
 const kWidth = 640, kHeight = 480;
 // The screen's 16 colours, as the graphics screen shows them.
 const kPalette = [
@@ -34,13 +36,18 @@ const page = {
   worker: null,
   workerReady: false,
   runId: 0,
-  run: null,            // the run being played: {id, look, pieces, done, result, started}
+  run: null,            // the run being played: {id, look, pieces, done, result, started, text}
+  job: null,            // what the worker said it is doing: {kind, id, name}
+  queue: [],            // compiles and programs sent to the worker and not answered yet
+  watchdog: 0,
+  // How long the worker may take over a run or a compile before it is stopped.
+  limits: { runTimeout: 15000, compileTimeout: 15000 },
   userObjects: new Map(),  // name -> bytes the user added, sent again to a new worker
   objects: [],
   typingTimer: 0,
-  watchdog: 0,
   translateWaiters: new Map(),
   firstPictureAt: 0,
+  notice: "",           // what went wrong on opening, shown until the user changes something
 };
 
 // ---------------------------------------------------------------- player
@@ -272,16 +279,65 @@ const editor = {
 
 function startWorker() {
   if (page.worker) page.worker.terminate();
+  clearTimeout(page.watchdog);
+  page.job = null;
   page.workerReady = false;
   const worker = page.worker = new Worker("worker.js");
   // A worker not handed the compiled module fetches its own.
   wasmModule.then((module) => worker.postMessage({ type: "module", module }),
                   () => worker.postMessage({ type: "module", module: null }));
-  page.worker.onmessage = (event) => onWorkerMessage(event.data);
-  page.worker.onerror = (event) => {
+  // What a stopped worker said last is not heard.
+  worker.onmessage = (event) => { if (worker === page.worker) onWorkerMessage(event.data); };
+  worker.onerror = (event) => {
     setMessage("The page's worker failed: " + (event.message || "unknown error"), true);
   };
-  for (const [name, bytes] of page.userObjects) page.worker.postMessage({ type: "object", name, bytes });
+  for (const [name, bytes] of page.userObjects) worker.postMessage({ type: "object", name, bytes });
+}
+
+// Stops the worker and starts another with the work that was waiting:
+// the object sources not compiled yet, the programs not written yet and
+// the editor's run when it has not ended.
+function restartWorker() {
+  startWorker();
+  for (const job of page.queue) page.worker.postMessage(job);
+  const run = page.run;
+  if (run && !run.done) page.worker.postMessage({ type: "run", id: run.id, text: run.text, look: run.look });
+}
+
+// Each piece of work the worker takes on is watched: one that goes on too
+// long is given up, and the worker with it.
+function watchJob(message) {
+  clearTimeout(page.watchdog);
+  page.job = message;
+  const run = page.run;
+  if (message.kind === "run" && !(run && run.id === message.id)) {
+    // A run the editor no longer wants: its worker is not left to finish it.
+    restartWorker();
+    return;
+  }
+  const limit = message.kind === "compile" ? page.limits.compileTimeout : page.limits.runTimeout;
+  page.watchdog = setTimeout(() => {
+    if (page.job !== message) return;
+    if (message.kind === "run") {
+      run.done = true;
+      run.result = { end: "stopped", limit: "The script did not end in time; it was stopped." };
+      showRunResult(run.result);
+    } else {
+      forgetJob(message.id);
+      setMessage(message.kind === "compile"
+        ? `${message.name}: the compiler took longer than ${page.limits.compileTimeout / 1000} seconds; it was stopped and nothing was added.`
+        : "The program took too long to write; it was stopped.", true);
+    }
+    restartWorker();
+  }, limit);
+}
+
+function forgetJob(id) {
+  page.queue = page.queue.filter((job) => job.id !== id);
+  if (page.job && page.job.id === id) {
+    clearTimeout(page.watchdog);
+    page.job = null;
+  }
 }
 
 function onWorkerMessage(message) {
@@ -293,6 +349,9 @@ function onWorkerMessage(message) {
       for (const name of page.userObjects.keys()) if (!page.objects.includes(name)) page.objects.push(name);
       showObjects();
       break;
+    case "started":
+      watchJob(message);
+      break;
     case "log":
       if (page.run && message.id === page.run.id) {
         if (!page.run.pieces.length) performance.mark("orvex-first-log");
@@ -300,18 +359,19 @@ function onWorkerMessage(message) {
       }
       break;
     case "done":
+      forgetJob(message.id);
       if (page.run && message.id === page.run.id) {
-        clearTimeout(page.watchdog);
         page.run.done = true;
         page.run.result = message.result;
-        page.run.busy = false;
         showRunResult(message.result);
       }
       break;
     case "compiled":
+      forgetJob(message.id);
       showCompiled(message.name, message.result);
       break;
     case "translated": {
+      forgetJob(message.id);
       const waiter = page.translateWaiters.get(message.id);
       page.translateWaiters.delete(message.id);
       if (waiter) waiter(message.result);
@@ -320,27 +380,25 @@ function onWorkerMessage(message) {
   }
 }
 
+// Hands the worker a compile or a program to write; it is sent again to a
+// worker that replaces this one before it is done.
+function postJob(job) {
+  page.queue.push(job);
+  page.worker.postMessage(job);
+}
+
 // Runs the editor's script from the start. A run still going is given up:
 // its worker is stopped and another takes its place.
 function runScript() {
   clearTimeout(page.typingTimer);
-  if (page.run && page.run.busy) startWorker();
   const run = {
-    id: ++page.runId, look: Number($("look").value), pieces: [], done: false, busy: true, result: null,
+    id: ++page.runId, look: Number($("look").value), pieces: [], done: false, result: null,
     started: performance.now(), text: scriptText(),
   };
+  const running = page.job && page.job.kind === "run";
   page.run = run;
-  page.worker.postMessage({ type: "run", id: run.id, text: run.text, look: run.look });
-  clearTimeout(page.watchdog);
-  page.watchdog = setTimeout(() => {
-    if (page.run === run && run.busy) {
-      startWorker();
-      run.busy = false;
-      run.done = true;
-      run.result = { end: "stopped", limit: "The script did not end in time; it was stopped." };
-      showRunResult(run.result);
-    }
-  }, kRunTimeout);
+  if (running) restartWorker();
+  else page.worker.postMessage({ type: "run", id: run.id, text: run.text, look: run.look });
   player.reset(run);
   player.playing = true;
   showPlayButton();
@@ -375,6 +433,9 @@ function showRunResult(result) {
     setMessage(line >= 1 ? `Line ${line}, column ${column}: ${result.error.message}` : result.error.message, true);
   } else if (result.limit) {
     setMessage(result.limit, true);
+  } else if (page.notice) {
+    // What the page said on opening stays until the user changes something.
+    setMessage(page.notice, true);
   } else {
     setMessage(`${result.scriptLines} lines, ${result.linesRead} read, ${result.paints} paints, run in ${result.ms.toFixed(1)} ms`, false);
   }
@@ -426,7 +487,7 @@ async function addFiles(files) {
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (/\.3dd$/i.test(file.name)) {
-      page.worker.postMessage({ type: "compile", id: 0, name: file.name, bytes });
+      postJob({ type: "compile", id: ++page.runId, name: file.name, bytes });
     } else if (/\.3d[2s]$/i.test(file.name)) {
       page.userObjects.set(file.name, bytes);
       page.worker.postMessage({ type: "object", name: file.name, bytes });
@@ -441,10 +502,31 @@ async function addFiles(files) {
 
 // ---------------------------------------------------------------- sharing
 
-async function squeeze(text, direction) {
-  const stream = new Blob([text]).stream().pipeThrough(
-    direction === "in" ? new CompressionStream("deflate-raw") : new DecompressionStream("deflate-raw"));
+async function compress(text) {
+  const stream = new Blob([text]).stream().pipeThrough(new CompressionStream("deflate-raw"));
   return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+// A few bytes of a link may unpack to gigabytes: unpacking stops past the
+// most a script may take (null then).
+async function decompress(bytes, limit) {
+  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw")).getReader();
+  const parts = [];
+  let total = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    total += value.length;
+    if (total > limit) {
+      reader.cancel();
+      return null;
+    }
+    parts.push(value);
+  }
+  const out = new Uint8Array(total);
+  let at = 0;
+  for (const part of parts) { out.set(part, at); at += part.length; }
+  return out;
 }
 
 function toBase64Url(bytes) {
@@ -459,7 +541,7 @@ function fromBase64Url(text) {
 }
 
 async function copyLink() {
-  const packed = toBase64Url(await squeeze(scriptText(), "in"));
+  const packed = toBase64Url(await compress(scriptText()));
   const link = location.href.replace(/#.*$/, "") + "#s=" + packed;
   history.replaceState(null, "", link);
   try {
@@ -473,11 +555,18 @@ async function copyLink() {
 async function scriptFromLink() {
   const match = /#s=([A-Za-z0-9_-]*)/.exec(location.hash);
   if (!match) return null;
+  const tooLong = `The link's script is longer than the ${kMaxScriptChars.toLocaleString("en")} characters the page takes; a sample is shown instead.`;
   try {
-    const bytes = await squeeze(fromBase64Url(match[1]), "out");
-    return new TextDecoder().decode(bytes);
+    // UTF-8 takes at most 3 bytes a character of a script.
+    const bytes = match[1].length <= kMaxScriptChars * 4 ? await decompress(fromBase64Url(match[1]), kMaxScriptChars * 3) : null;
+    const text = bytes && new TextDecoder().decode(bytes);
+    if (text === null || text.length > kMaxScriptChars) {
+      page.notice = tooLong;
+      return null;
+    }
+    return text;
   } catch (e) {
-    setMessage("The link's script could not be read; a sample is shown instead.", true);
+    page.notice = "The link's script could not be read; a sample is shown instead.";
     return null;
   }
 }
@@ -531,7 +620,7 @@ function translateProgram(flavour) {
     if (result.program) download(flavour ? "OrProgW.pas" : "OrProg.pas", result.program, "text/plain");
     setMessage(result.report ? result.report.trim() : "The translator wrote no program.", !result.program);
   });
-  page.worker.postMessage({ type: "translate", id, text: scriptText(), flavour });
+  postJob({ type: "translate", id, text: scriptText(), flavour });
 }
 
 // ---------------------------------------------------------------- layout
@@ -573,6 +662,7 @@ async function start() {
   const select = $("samples");
   for (const name of samples) select.add(new Option(name, name));
   const fromLink = await scriptFromLink();
+  if (page.notice) setMessage(page.notice, true);
   if (fromLink !== null) {
     select.add(new Option("(from the link)", ""), 0);
     select.value = "";
@@ -586,11 +676,34 @@ async function start() {
 
   select.addEventListener("change", () => {
     if (!select.value) return;
+    page.notice = "";
     editor.text.value = page.orvex.FS.readFile("/samples/" + select.value, { encoding: "utf8" });
     editor.render();
     runScript();
   });
-  editor.text.addEventListener("input", () => { editor.error = null; editor.render(); scheduleRun(kTypingPause); });
+  // Text that would make the script too long is not taken, whether typed,
+  // pasted or dropped; the editor keeps what it had.
+  editor.text.addEventListener("beforeinput", (event) => {
+    const inserted = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
+    if (!inserted) return;
+    const area = editor.text;
+    const length = area.value.length - (area.selectionEnd - area.selectionStart) + inserted.length;
+    if (length <= kMaxScriptChars) return;
+    event.preventDefault();
+    setMessage(`The ${inserted.length.toLocaleString("en")} characters were not inserted: the script would be longer ` +
+               `than the ${kMaxScriptChars.toLocaleString("en")} the page takes (the animator reads 100 lines of 255).`, true);
+  });
+  editor.text.addEventListener("input", () => {
+    page.notice = "";
+    editor.error = null;
+    editor.render();
+    if (editor.text.value.length > kMaxScriptChars) {
+      clearTimeout(page.typingTimer);
+      setMessage(`The script is longer than the ${kMaxScriptChars.toLocaleString("en")} characters the page takes; it is not run.`, true);
+      return;
+    }
+    scheduleRun(kTypingPause);
+  });
   editor.text.addEventListener("scroll", () => editor.syncScroll());
   $("play").addEventListener("click", () => {
     if (player.ended) { player.reset(page.run); player.playing = true; }

@@ -75,15 +75,24 @@ function translate(message) {
 }
 
 function handle(message) {
-  switch (message.type) {
-    case "run": run(message); break;
-    case "object": addObject(message.name, message.bytes); break;
-    case "compile": {
-      const result = compile(message.name, message.bytes);
-      postMessage({ type: "compiled", id: message.id, name: message.name, result });
-      break;
+  // The page watches how long each piece of work takes.
+  if (message.type !== "object") postMessage({ type: "started", kind: message.type, id: message.id, name: message.name });
+  try {
+    switch (message.type) {
+      case "run": run(message); break;
+      case "object": addObject(message.name, message.bytes); break;
+      case "compile": {
+        const result = compile(message.name, message.bytes);
+        postMessage({ type: "compiled", id: message.id, name: message.name, result });
+        break;
+      }
+      case "translate": translate(message); break;
     }
-    case "translate": translate(message); break;
+  } catch (e) {
+    // What failed is answered as the work would have been, with why.
+    const reply = { run: "done", compile: "compiled", translate: "translated" }[message.type];
+    const result = { exception: String(e && e.message || e) };
+    if (reply) postMessage({ type: reply, id: message.id, name: message.name, flavour: message.flavour, result });
   }
 }
 
