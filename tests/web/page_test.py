@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The playground page in a real browser: headless Chromium loads it from a
-local server, plays a sample and compares the screen with orn's picture of the
-same script, marks an error where it is, restores a shared link and compiles
-an object source dropped on it.
+local server, plays every sample and compares the screen and the recording
+with orn's of the same script, marks an error where it is, restores a shared
+link, compiles an object source dropped on it, writes the programs ork
+writes, and stays answering when given too much, garbage, or work that does
+not end.
 
-page_test.py --site DIR --orn ORN --examples DIR [--screenshots DIR]
+page_test.py --site DIR --orn ORN --ork ORK --examples DIR [--group NAME] [--screenshots DIR]
 Exit 77 (skipped) when the page has not been built or no browser is there.
 """
 import argparse
@@ -22,14 +24,26 @@ import time
 import zlib
 
 SKIPPED = 77
+# The checks in groups that CTest runs side by side, each in a browser of its own.
+GROUPS = {
+    "plays": ("test_opens_with_a_sample_playing", "test_plays_every_sample_as_orn_does"),
+    "editor": ("test_marks_the_first_error_at_its_line_and_column", "test_restores_a_shared_link",
+               "test_refuses_text_beyond_what_it_takes", "test_a_link_that_unpacks_too_far_is_refused"),
+    "objects": ("test_compiles_an_object_source_added_to_the_page", "test_a_file_too_large_is_not_read",
+                "test_garbage_gets_a_message_and_the_page_goes_on", "test_downloads_the_programs_ork_writes"),
+    "stops": ("test_a_script_that_never_ends_is_stopped", "test_a_compile_that_takes_too_long_is_stopped",
+              "test_changing_the_script_stops_a_run_still_going"),
+}
 
 
 def parse_arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
     parser.add_argument("--orn", required=True)
+    parser.add_argument("--ork", required=True)
     parser.add_argument("--examples", required=True)
     parser.add_argument("--screenshots")
+    parser.add_argument("--group", choices=sorted(GROUPS), help="run one group of checks (all when left out)")
     parser.add_argument("--only", help="run the checks whose names hold this text")
     return parser.parse_args()
 
@@ -284,7 +298,7 @@ class PageChecks:
 
     def test_a_link_that_unpacks_too_far_is_refused(self):
         packer = zlib.compressobj(9, zlib.DEFLATED, -15)
-        bomb = packer.compress(b"E1 lcube W P\n" * (8 * 1024 * 1024)) + packer.flush()  # 100 MB unpacked
+        bomb = packer.compress(b"E1 lcube W P\n" * (1024 * 1024)) + packer.flush()  # 13 MB unpacked
         fragment = base64.urlsafe_b64encode(bomb).decode().rstrip("=")
         self.open_page(self.url + "#s=" + fragment)
         message = self.browser.find_element("id", "message").text
@@ -328,6 +342,25 @@ class PageChecks:
         self.assert_answers()
         assert self.js("return page.worker !== window.endlessWorker"), "the endless run's worker was kept"
 
+    def test_downloads_the_programs_ork_writes(self):
+        # Both flavours of the demo's program, as ork writes them from the
+        # same script (the heading's date left out), with ork's notes shown.
+        self.open_page()
+        folder = os.path.join(self.scratch, "programs")
+        written = os.path.join(self.scratch, "ork")
+        os.makedirs(written, exist_ok=True)
+        with open(os.path.join(written, "script.m3d"), "w", newline="") as file:
+            file.write(self.js("return document.getElementById('script').value"))
+        for button, name, options in (("download-dos", "OrProg.pas", []), ("download-win", "OrProgW.pas", ["/W+"])):
+            downloaded = self.download(button, name, folder)
+            subprocess.run([os.path.abspath(self.arguments.ork), "script.m3d", name, *options], cwd=written,
+                           check=True, capture_output=True, timeout=60)
+            undated = [program_lines(downloaded), program_lines(os.path.join(written, name))]
+            assert undated[0] == undated[1], f"{name} differs from ork's"
+            assert len(undated[0]) > 50, undated[0][:5]
+        message = self.browser.find_element("id", "message").text
+        assert "a loop runs its body n times in the program" in message, message
+
     def test_a_script_that_never_ends_is_stopped(self):
         self.open_page()
         self.set_script(">30000 >30000 V1=V1+1 < <\n")
@@ -339,6 +372,12 @@ class PageChecks:
         self.wait_for_end()
         result = self.js("return page.run.result")
         assert result["end"] == "completed", result
+
+
+def program_lines(path):
+    """A program's lines without the heading's line of the day it was written."""
+    with open(path, "rb") as file:
+        return [line for line in file.read().split(b"\r\n") if not line.startswith(b"(* Generated on the ")]
 
 
 def gif_frames(path):
@@ -390,13 +429,21 @@ def main():
         browser = start_browser(os.path.join(scratch, "profile"), 1280, 800)
         try:
             checks = PageChecks(browser, url, arguments, scratch)
-            names = sorted(name for name in dir(checks)
-                           if name.startswith("test_") and (not arguments.only or arguments.only in name))
+            names = sorted(name for name in dir(checks) if name.startswith("test_"))
+            grouped = sorted(name for group in GROUPS.values() for name in group)
+            if grouped != names:
+                print(f"FAILED: the groups do not hold every check once: {sorted(set(names) ^ set(grouped))}")
+                return 1
+            if arguments.group:
+                names = [name for name in names if name in GROUPS[arguments.group]]
+            if arguments.only:
+                names = [name for name in names if arguments.only in name]
             for name in names:
+                started = time.monotonic()
                 try:
                     getattr(checks, name)()
                     passed += 1
-                    print(f"ok {name}")
+                    print(f"ok {name} ({time.monotonic() - started:.1f} s)")
                 except Exception as error:  # a failed check is reported, the others still run
                     failed += 1
                     print(f"FAILED {name}: {error!r}")

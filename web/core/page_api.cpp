@@ -144,7 +144,7 @@ ORVEX_EXPORT const char* orvex_translate(const char* scriptFile, const char* pro
         if (flavour == 1) parameters.emplace_back("/W+");
         const translator::OrkRun run = translator::runOrk(parameters, translator::systemDate());
         return answer("{\"exit\":" + std::to_string(run.exitCode) + ",\"report\":" +
-                      jsonString(run.warnings + run.console) + "}");
+                      jsonString(run.warnings + run.console + run.places) + "}");
     } catch (const std::exception& e) {
         return failure(e.what());
     } catch (...) {

@@ -617,7 +617,7 @@ function downloadGif() {
 function translateProgram(flavour) {
   const id = ++page.runId;
   page.translateWaiters.set(id, (result) => {
-    if (result.program) download(flavour ? "OrProgW.pas" : "OrProg.pas", result.program, "text/plain");
+    if (result.program) download(result.name, result.program, "text/plain");
     setMessage(result.report ? result.report.trim() : "The translator wrote no program.", !result.program);
   });
   postJob({ type: "translate", id, text: scriptText(), flavour });

@@ -61,16 +61,24 @@ function run(message) {
   postMessage({ type: "done", id: message.id, result });
 }
 
+// The program is written under the name it is downloaded as: its heading names it.
 function translate(message) {
-  orvex.FS.writeFile("/script/prog.m3d", message.text);
-  const result = callJson("orvex_translate", ["string", "string", "number"],
-                          ["/script/prog.m3d", "/script/OrProg.pas", message.flavour]);
+  const program = message.flavour ? "OrProgW.pas" : "OrProg.pas";
+  orvex.FS.writeFile("/script/script.m3d", message.text);
+  orvex.FS.chdir("/script");
+  let result;
   try {
-    result.program = orvex.FS.readFile("/script/OrProg.pas");
-    orvex.FS.unlink("/script/OrProg.pas");
+    result = callJson("orvex_translate", ["string", "string", "number"], ["script.m3d", program, message.flavour]);
+  } finally {
+    orvex.FS.chdir("/objects");
+  }
+  try {
+    result.program = orvex.FS.readFile("/script/" + program);
+    orvex.FS.unlink("/script/" + program);
   } catch (e) {
     result.program = null;
   }
+  result.name = program;
   postMessage({ type: "translated", id: message.id, flavour: message.flavour, result });
 }
 
