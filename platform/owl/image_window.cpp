@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -30,6 +31,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!m_window.m_outer.fitted())
+            QMetaObject::invokeMethod(&m_window, &ImageWindow::fitOuterSize, Qt::QueuedConnection);
         m_window.paintClient();
         const gdi::RgbImage& client = m_window.m_client;
         static_assert(sizeof(gdi::Rgb) == 3);
@@ -44,13 +47,12 @@ private:
 };
 
 ImageWindow::ImageWindow(const QString& title, int x, int y, int width, int height, QWidget* parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), m_outer(QSize(width >= 1 ? width : kDefaultSide, height >= 1 ? height : kDefaultSide))
 {
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCentralWidget(new ImageView(*this));
-    m_normalSize = QSize(width >= 1 ? width : kDefaultSide, height >= 1 ? height : kDefaultSide);
-    resize(m_normalSize);
+    resize(m_outer.outer());
     if (x != kDefaultPosition && y != kDefaultPosition) move(x, y);
 }
 
@@ -70,7 +72,7 @@ void ImageWindow::setMenu(const MenuResource& menu)
         connect(action, &QAction::triggered, this, [this, id] { routeCommand(this, id); });
     }
     // The menu bar belongs to the outer size: the client gives way to it.
-    resize(m_normalSize);
+    resize(m_outer.outer().shrunkBy(m_outer.fitted() ? frameMargins() : QMargins()));
 }
 
 void ImageWindow::invalidate(bool erase)
@@ -95,7 +97,6 @@ void ImageWindow::startTimer(int milliseconds, std::function<void()> tick)
     m_timer.start(milliseconds);
 }
 
-
 QSize ImageWindow::fullScreenClientSize() const
 {
     const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
@@ -105,10 +106,38 @@ QSize ImageWindow::fullScreenClientSize() const
     return size.expandedTo(QSize(0, 0));
 }
 
+QMargins ImageWindow::frameMargins() const { return windowHandle() ? windowHandle()->frameMargins() : QMargins(); }
+
+WindowShape ImageWindow::shape() const
+{
+    return isMaximized() || isMinimized() || isFullScreen() ? WindowShape::NotNormal : WindowShape::Normal;
+}
+
+void ImageWindow::fitOuterSize()
+{
+    if (const std::optional<QSize> inside = m_outer.fit(frameMargins(), shape())) resize(*inside);
+}
+
+void ImageWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Before the first paint where the frame is known already; otherwise
+    // once the window manager has told it.
+    fitOuterSize();
+    if (!m_outer.fitted()) QMetaObject::invokeMethod(this, &ImageWindow::fitOuterSize, Qt::QueuedConnection);
+}
+
 void ImageWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (!isMaximized() && !isMinimized() && !isFullScreen()) m_normalSize = size();
+    // The inside the event gives plus the frame: the frame's own geometry
+    // may not have caught up with the resize yet. A frame that has just
+    // become known first gets the window fitted to its outer size.
+    const QMargins frame = frameMargins();
+    if (!frame.isNull() && !m_outer.fitted())
+        QMetaObject::invokeMethod(this, &ImageWindow::fitOuterSize, Qt::QueuedConnection);
+    else
+        m_outer.resized(event->size(), frame, shape());
     // A window of another size is drawn afresh, as the class styles that
     // redraw on every resize ask for.
     invalidate(true);

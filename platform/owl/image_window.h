@@ -6,6 +6,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/owl/commands.h"
+#include "platform/owl/outer_size.h"
 #include "platform/owl/window_resource.h"
 
 #include <QMainWindow>
@@ -24,9 +25,9 @@ public:
     /// x or y of kDefaultPosition lets the system place the window.
     static constexpr int kDefaultPosition = -32768;
 
-    /// The outer size counts the menu bar, not the frame a window manager
-    /// adds; a width or height below 1 gives the 300 x 300 of a window
-    /// created without a size.
+    /// The outer size counts the menu bar and, once the window is shown,
+    /// the frame a window manager adds; a width or height below 1 gives the
+    /// 300 x 300 of a window created without a size.
     ImageWindow(const QString& title, int x, int y, int width, int height, QWidget* parent = nullptr);
     ~ImageWindow() override;
 
@@ -50,8 +51,13 @@ public:
     void startTimer(int milliseconds, std::function<void()> tick);
 
     /// The outer size in the normal state: what it was made with, then what
-    /// every resize while neither maximised nor minimised left.
-    QSize normalSize() const { return m_normalSize; }
+    /// every resize while neither maximised nor minimised left, the frame
+    /// included where a window manager draws one.
+    QSize normalSize() const { return m_outer.outer(); }
+    /// Gives the window the outer size it was made with once its frame is
+    /// known; the window calls it as it is shown and painted, since a window
+    /// manager tells the frame later.
+    void fitOuterSize();
     /// The client size of a maximised window on the window's screen.
     QSize fullScreenClientSize() const;
 
@@ -60,18 +66,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     friend class ImageView;
     void paintClient();
+    QMargins frameMargins() const;
+    WindowShape shape() const;
 
     CommandHandlers m_commands;
     PaintHandler m_paint;
     std::function<void()> m_closed;
     gdi::RgbImage m_client{1, 1};
     QTimer m_timer;
-    QSize m_normalSize;
+    OuterSize m_outer;
     bool m_invalid = true;
     bool m_erase = true;
     int m_paints = 0;

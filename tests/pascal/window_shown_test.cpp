@@ -104,7 +104,10 @@ TEST_F(ShownWindow, PaintsTheClientAreaWithThePensOfTheProgram)
         QMainWindow* window = topLevel();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), QString("Shown"));
-        EXPECT_EQ(window->size(), QSize(160, 120));
+        // The size asked for is the outer one: the frame counts where the
+        // window system draws one (the offscreen one reports a frame too).
+        EXPECT_EQ(window->frameGeometry().size(), QSize(160, 120));
+        EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(20, 30));
         EXPECT_FALSE(window->windowIcon().isNull());
         shown = window->centralWidget()->grab().toImage();
         orv_window_close(m_window);
@@ -148,17 +151,21 @@ TEST_F(ShownWindow, TheNormalSizeFollowsResizesButNotTheMaximisedState)
     ASSERT_EQ(orv_window_normal_size(m_window, &width, &height), ORV_OK);
     EXPECT_EQ(width, 300);  // made without a size
     EXPECT_EQ(height, 300);
+    QSize outer;
     runWith([&] {
         QMainWindow* window = topLevel();
         ASSERT_NE(window, nullptr);
-        window->resize(220, 140);
+        EXPECT_EQ(window->frameGeometry().size(), QSize(300, 300));
+        window->resize(220, 140);  // the inside
+        outer = window->frameGeometry().size();
         window->showMaximized();
         QApplication::processEvents();
         orv_window_close(m_window);
     });
     ASSERT_EQ(orv_window_normal_size(m_window, &width, &height), ORV_OK);
-    EXPECT_EQ(width, 220);
-    EXPECT_EQ(height, 140);
+    EXPECT_EQ(QSize(width, height), outer);
+    EXPECT_GE(width, 220);
+    EXPECT_GE(height, 140);
 }
 
 TEST_F(ShownWindow, AWindowDestroyedByItsOwnHandlerGoesWhenTheRunIsOver)
