@@ -6,7 +6,12 @@
 #include "ide/resource_images.h"
 #include "ide/script_editor.h"
 
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QResizeEvent>
@@ -34,7 +39,11 @@ constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximize
 }  // namespace
 
 AnimationWindow::AnimationWindow(ScriptEditor& editor, QPoint position, std::filesystem::path objectFolder)
-    : QWidget(&editor, kWindowFlags), m_editor(editor), m_objectFolder(std::move(objectFolder)), m_image(kStartSize.width(), kStartSize.height())
+    : QWidget(&editor, kWindowFlags), m_editor(editor), m_objectFolder(std::move(objectFolder)),
+      m_image(kStartSize.width(), kStartSize.height()),
+      m_player({this, [this] { return ScriptSource{m_editor.scriptLines(), m_objectFolder}; },
+                [this] { return m_recorded; }, [this] { return saveName(); }},
+               editor.prompter())
 {
     setObjectName(QStringLiteral("Ormi_ANIMATE"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -42,6 +51,8 @@ AnimationWindow::AnimationWindow(ScriptEditor& editor, QPoint position, std::fil
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("Animate ") + editor.scriptName());
     setWindowIcon(images::icon(images::kAnimationIcon));
+    // Space, the arrows, Home and End play the run.
+    setFocusPolicy(Qt::StrongFocus);
     move(position);
     resize(kStartSize);
     m_recorded = kStartSize;
@@ -51,6 +62,7 @@ AnimationWindow::AnimationWindow(ScriptEditor& editor, QPoint position, std::fil
     connect(&m_quiet, &QTimer::timeout, this, &AnimationWindow::rerun);
     connect(m_editor.editControl().document(), &QTextDocument::contentsChanged, this, &AnimationWindow::textChanged);
     connect(&m_worker, &RunWorker::finished, this, &AnimationWindow::takeFinishedRun);
+    connect(&m_player, &playback::Player::changed, this, qOverload<>(&QWidget::update));
 }
 
 AnimationWindow::~AnimationWindow() = default;
@@ -60,7 +72,35 @@ AnimationWindow::~AnimationWindow() = default;
 void AnimationWindow::textChanged()
 {
     m_worker.cancel();
+    m_player.textChanged();
     m_quiet.start();
+}
+
+// A saved run is named after the script, beside it; an unnamed one in the
+// object folder.
+QString AnimationWindow::saveName() const
+{
+    const QString file = m_editor.fileName();
+    if (file.isEmpty()) return QString::fromStdString((m_objectFolder / "Untitled").string());
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName());
+}
+
+void AnimationWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && m_player.key(event->key())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AnimationWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    m_player.fillMenu(menu);
+    menu.exec(event->globalPos());
 }
 
 void AnimationWindow::rerun()
@@ -96,6 +136,11 @@ void AnimationWindow::showEvent(QShowEvent* event)
 void AnimationWindow::paintEvent(QPaintEvent* event)
 {
     if (!m_fitted) QMetaObject::invokeMethod(this, &AnimationWindow::fitOuterSize, Qt::QueuedConnection);
+    if (m_player.showsPicture()) {
+        QPainter painter(this);
+        m_player.paint(painter, size());
+        return;
+    }
     // The picture is shown where it lies, packed RGB rows; while a run for a
     // larger size is going on, the rest is the white of an empty picture.
     const QImage shown(reinterpret_cast<const uchar*>(m_image.pixels().data()), m_image.width(), m_image.height(),

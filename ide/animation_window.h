@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ide/ide_script_host.h"
+#include "ide/playback/player.h"
 #include "ide/runs/run_worker.h"
 #include "macro/script_host.h"
 #include "platform/gdi/device_context.h"
@@ -64,6 +65,8 @@ public:
     /// Runs the editor's text as it stands now; the run going on, if any,
     /// is stopped. Changes of the text and of the size call it by themselves.
     void rerun();
+    /// The run played paint by paint, and the window's keys and context menu for it.
+    playback::Player& player() { return m_player; }
 
 signals:
     /// A run has finished and its picture is shown.
@@ -73,11 +76,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QMargins frameMargins() const;
     void textChanged();
     void takeFinishedRun();
+    QString saveName() const;
 
     ScriptEditor& m_editor;
     std::filesystem::path m_objectFolder;
@@ -92,6 +98,8 @@ private:
     QSize m_askedPicture;
     QSize m_askedExtents;
     QTimer m_quiet;
+    // Its recordings stop before the window's parts go.
+    playback::Player m_player;
     // Last, so that it goes first: its thread ends before anything a
     // delivery could reach.
     RunWorker m_worker{kRunBound};

@@ -65,6 +65,9 @@ public:
     /// handled by saying scriptCommand().
     bool command(int id) override;
 
+    /// What the editor's questions go through; its animation windows ask theirs there too.
+    using owl::FileEditor::prompter;
+
     /// The MDI child window around this editor, once placed in one.
     QMdiSubWindow* subWindow() const;
     void attachTo(QMdiSubWindow* child);

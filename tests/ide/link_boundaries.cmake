@@ -1,5 +1,5 @@
 # Checks what the programs link: the command-line tools hold nothing of the
-# IDE, its window framework or Qt; the IDE holds nothing of the SDL screen.
+# IDE, its window framework or Qt; the IDE holds nothing of SDL.
 # Run with -DIDE_PROGRAM=... -DTOOLS=a;b;c.
 find_program(READELF readelf REQUIRED)
 find_program(NM nm REQUIRED)
@@ -32,7 +32,9 @@ read_program(${IDE_PROGRAM} libraries symbols)
 if(libraries MATCHES "libSDL2")
   string(APPEND faults "${IDE_PROGRAM} links SDL\n")
 endif()
-if(symbols MATCHES "orvex::screen::(GraphicsScreen|FrameBuffer|Sdl|ScreenAdapter)")
+# The IDE plays runs on graphics screens of its own (their frame buffers and
+# their GIF and PNG files); the SDL window stays in the plugin it never loads.
+if(symbols MATCHES "orvex::screen::Sdl|SDL_[A-Za-z]+")
   string(APPEND faults "${IDE_PROGRAM} holds code of the SDL screen\n")
 endif()
 if(NOT symbols MATCHES "orvex::ide::OrmiFrame")
