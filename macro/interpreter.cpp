@@ -1,7 +1,11 @@
 // The script interpreter: the run loop, operand search, slots and loops, and
-// one handler per command letter.
+// one handler per command letter. It runs a script two ways: reading the
+// text character by character, the reference, or executing each line's
+// commands as compiled the first time the line is reached; the compiled way
+// falls back on the text reader where a command's operand is on a later line.
 #include "macro/interpreter.h"
 
+#include "macro/compiled_script.h"
 #include "macro/scanner.h"
 #include "orvex/hdr3d.h"
 #include "orvex/project3.h"
@@ -47,7 +51,8 @@ std::int32_t roundToInt32(double value) { return truncateToInt32(std::round(valu
 
 class Interpreter {
 public:
-    explicit Interpreter(ScriptHost& host) : m_host(host) {}
+    /// Without compiled lines the run reads the text.
+    Interpreter(ScriptHost& host, CompiledScript* compiled) : m_host(host), m_compiled(compiled) {}
 
     RunOutcome run();
 
@@ -61,9 +66,17 @@ private:
     // A reading position as a place in the line: past the end is just behind it.
     int column(int position) const { return std::min(position, static_cast<int>(m_line.size()) + 1); }
     bool running() const { return !m_outcome.has_value(); }
+    void readText();
+    void runCompiled();
+    bool pollStop(unsigned& untilPoll);
+    void execute(const CompiledCommand& command);
+    void executeGoTo(const CompiledCommand& command);
+    void executeChange(const CompiledCommand& command);
+    void fetchLine();
     void nextLine();
     bool findOperand();
     bool readAxis();
+    bool takeAxis(char c, int column);
     std::string readWord();
     double evaluateHere() { return evaluate(m_line, m_readPos, m_variables); }
     void fail(ScriptErrorKind kind, std::string message) { fail(kind, std::move(message), m_readPos); }
@@ -81,6 +94,7 @@ private:
     void loadSimple() { load(SlotKind::Simple); }
     void loadComplex() { load(SlotKind::Complex); }
     void load(SlotKind kind);
+    void loadNamed(SlotKind kind, const std::string& name, int nameColumn);
     dos::IoResult loadThroughHost(baseObject& object);
     void moveChild() { changeChild(&complexObj::moveChild); }
     void rotateChild() { changeChild(&complexObj::rotateChild); }
@@ -96,6 +110,8 @@ private:
     void transform(void (baseObject::*operation)(axis3d, double));
 
     ScriptHost& m_host;
+    CompiledScript* m_compiled;          // null when the run reads the text
+    CompiledLine* m_compiledLine = nullptr;  // the compiled form of m_line
     std::array<Slot, kSlotCount + 1> m_slots{};  // index 0 unused: slots are numbered from 1
     std::int16_t m_currentSlot = 0;
     axis3d m_currentAxis = axis3d::x;
@@ -145,33 +161,178 @@ const std::array<Interpreter::Handler, 256>& Interpreter::commandTable()
 RunOutcome Interpreter::run()
 {
     m_numLines = m_host.numLines();
-    if (m_numLines > 0) m_line = m_host.getLine(1);
-    if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
+    if (m_compiled) m_compiled->resize(m_numLines);
+    if (m_numLines > 0) fetchLine();
+    if (m_compiled)
+        runCompiled();
+    else
+        readText();
+    const RunOutcome outcome = m_outcome.value_or(RunOutcome{});
+    m_host.endOfRun(outcome);
+    return outcome;
+}
+
+// True when the host asks to stop; asked every kStopPollInterval characters.
+bool Interpreter::pollStop(unsigned& untilPoll)
+{
+    if (--untilPoll != 0) return false;
+    untilPoll = kStopPollInterval;
+    if (!m_host.stopRequested()) return false;
+    m_outcome = RunOutcome{RunEnd::Stopped, std::nullopt};
+    return true;
+}
+
+// The reference: every character of the text is read at a command position.
+void Interpreter::readText()
+{
     unsigned untilPoll = kStopPollInterval;
     while (running() && m_lineNumber <= m_numLines) {
-        if (--untilPoll == 0) {
-            untilPoll = kStopPollInterval;
-            if (m_host.stopRequested()) {
-                m_outcome = RunOutcome{RunEnd::Stopped, std::nullopt};
-                break;
-            }
-        }
+        if (pollStop(untilPoll)) break;
         const char c = current();
         if (const Handler handler = commandTable()[static_cast<unsigned char>(c)]) (this->*handler)();
         if (!running()) break;
         ++m_readPos;
         if (c == '\\' || m_readPos > static_cast<int>(m_line.size())) nextLine();
     }
-    const RunOutcome outcome = m_outcome.value_or(RunOutcome{});
-    m_host.endOfRun(outcome);
-    return outcome;
+}
+
+// The same steps over compiled lines. A stretch of characters that are no
+// command is passed over at once, counted as the characters it holds, so
+// that the host is asked to stop exactly when the text reader would ask it.
+void Interpreter::runCompiled()
+{
+    unsigned untilPoll = kStopPollInterval;
+    while (running() && m_lineNumber <= m_numLines) {
+        CompiledLine& line = *m_compiledLine;
+        const int length = static_cast<int>(m_line.size());
+        if (m_readPos <= length) {
+            const int next = line.nextActive(m_readPos);
+            const int passed = next - m_readPos;
+            if (passed > 0 && static_cast<unsigned>(passed) < untilPoll) {
+                untilPoll -= static_cast<unsigned>(passed);
+                m_readPos = next;
+                if (next > length) {
+                    nextLine();
+                    continue;
+                }
+            }
+        }
+        if (pollStop(untilPoll)) break;
+        const char c = current();
+        if (isCommandLetter(c)) execute(line.command(m_readPos));
+        if (!running()) break;
+        ++m_readPos;
+        if (c == '\\' || m_readPos > static_cast<int>(m_line.size())) nextLine();
+    }
+}
+
+void Interpreter::execute(const CompiledCommand& command)
+{
+    using Kind = CompiledCommand::Kind;
+    switch (command.kind) {
+    case Kind::ByText:
+        (this->*commandTable()[static_cast<unsigned char>(command.letter)])();
+        return;
+    case Kind::Colour: {
+        const double value = command.values[0].evaluate(m_variables);
+        m_readPos = command.end;
+        m_host.setColor(static_cast<int>(lowBits(std::trunc(value), 8)));
+        return;
+    }
+    case Kind::OpenLoop: {
+        if (m_loops.size() >= kMaxOpenLoops) return;
+        const double count = command.values[0].evaluate(m_variables);
+        m_readPos = command.end;
+        m_loops.push_back({m_readPos, m_lineNumber, low16(std::trunc(count))});
+        return;
+    }
+    case Kind::CloseLoop:
+        return closeLoop();
+    case Kind::Background:
+        return background();
+    case Kind::Foreground:
+        return foreground();
+    case Kind::Clear:
+        return clear();
+    case Kind::SelectSlot:
+        m_currentSlot = command.slot;
+        m_readPos = command.end;
+        return;
+    case Kind::GoTo:
+        return executeGoTo(command);
+    case Kind::Load:
+        if (m_currentSlot < 1 || m_currentSlot > kSlotCount) return fail(ScriptErrorKind::InvalidObjectReference, kInvalidObjectReference);
+        m_readPos = command.end;
+        return loadNamed(command.letter == 'l' ? SlotKind::Simple : SlotKind::Complex, command.name, command.column);
+    case Kind::ChangeChild:
+    case Kind::Transform:
+        return executeChange(command);
+    case Kind::Perspective:
+        if (command.axis == '1')
+            m_host.viewport().perspectiveOn = true;
+        else if (command.axis == '0')
+            m_host.viewport().perspectiveOn = false;
+        m_readPos = command.end;
+        return;
+    case Kind::Paint:
+        return paint();
+    case Kind::Expression:
+        command.values[0].evaluate(m_variables);
+        m_readPos = command.end;
+        return;
+    case Kind::ToOrigin:
+        return toOrigin();
+    }
+}
+
+void Interpreter::executeGoTo(const CompiledCommand& command)
+{
+    Slot* slot = checkedSlot(SlotKind::Simple);
+    if (!slot) return;
+    double coordinates[3] = {};
+    for (int index = 0; index < command.valueCount; ++index)
+        coordinates[index] = command.values[static_cast<std::size_t>(index)].evaluate(m_variables);
+    if (command.commaMissing) return fail(ScriptErrorKind::ExpectedCharacter, expectedCharMessage(','), command.column);
+    m_readPos = command.end;
+    slot->object->goto3DPos(coordinates[0], coordinates[1], coordinates[2]);
+}
+
+// "M", "R", "S" on a child, "m", "r", "s" on the whole object.
+void Interpreter::executeChange(const CompiledCommand& command)
+{
+    const bool child = command.kind == CompiledCommand::Kind::ChangeChild;
+    Slot* slot = checkedSlot(child ? SlotKind::Complex : SlotKind::Simple);
+    if (!slot) return;
+    const std::int32_t childNumber = child ? roundToInt32(command.values[0].evaluate(m_variables)) : 0;
+    if (!takeAxis(command.axis, command.axisColumn)) return;
+    const double value = command.values[child ? 1 : 0].evaluate(m_variables);
+    m_readPos = command.end;
+    if (!child) {
+        const auto operation = command.letter == 'm' ? &baseObject::move
+                               : command.letter == 'r' ? &baseObject::rotate
+                                                       : &baseObject::scale;
+        return ((*slot->object).*operation)(m_currentAxis, value);
+    }
+    const auto operation = command.letter == 'M' ? &complexObj::moveChild
+                           : command.letter == 'R' ? &complexObj::rotateChild
+                                                   : &complexObj::scaleChild;
+    auto& object = static_cast<complexObj&>(*slot->object);
+    if (!(object.*operation)(childNumber, m_currentAxis, value))
+        fail(ScriptErrorKind::InvalidObjectReference, kInvalidObjectReference, command.column);
+}
+
+// Line m_lineNumber from the host, or nothing past the last line.
+void Interpreter::fetchLine()
+{
+    m_line = m_lineNumber <= m_numLines ? m_host.getLine(m_lineNumber) : std::string();
+    if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
+    if (m_compiled && m_lineNumber <= m_numLines) m_compiledLine = &m_compiled->line(m_lineNumber, m_line);
 }
 
 void Interpreter::nextLine()
 {
     ++m_lineNumber;
-    m_line = m_lineNumber <= m_numLines ? m_host.getLine(m_lineNumber) : std::string();
-    if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
+    fetchLine();
     m_readPos = 1;
 }
 
@@ -202,6 +363,12 @@ bool Interpreter::readAxis()
     const int column = m_readPos;
     const char c = current();
     ++m_readPos;
+    return takeAxis(c, column);
+}
+
+// The axis character found at the column becomes the current axis.
+bool Interpreter::takeAxis(char c, int column)
+{
     switch (c) {
     case 'X':
     case 'x':
@@ -287,8 +454,7 @@ void Interpreter::closeLoop()
     m_readPos = loop.resumePosition;
     if (m_lineNumber != loop.resumeLine) {
         m_lineNumber = loop.resumeLine;
-        m_line = m_host.getLine(m_lineNumber);
-        if (m_line.size() > kMaxLineLength) m_line.resize(kMaxLineLength);
+        fetchLine();
     }
 }
 
@@ -334,6 +500,12 @@ void Interpreter::load(SlotKind kind)
     const int nameColumn = m_readPos;
     std::string name = readWord();
     defaultExtension(name, kind == SlotKind::Simple ? "3d2" : "3ds");
+    loadNamed(kind, name, nameColumn);
+}
+
+// Loads the named file into the current slot, which lies within 1 to 9.
+void Interpreter::loadNamed(SlotKind kind, const std::string& name, int nameColumn)
+{
     const std::int16_t colour = m_host.viewport().maxColor;
     Slot& slot = m_slots[static_cast<std::size_t>(m_currentSlot)];
     if (kind == SlotKind::Simple)
@@ -417,7 +589,19 @@ void Interpreter::transform(void (baseObject::*operation)(axis3d, double))
 
 RunOutcome runScript(ScriptHost& host)
 {
-    Interpreter interpreter(host);
+    CompiledScript compiled;
+    return runScript(host, compiled);
+}
+
+RunOutcome runScript(ScriptHost& host, CompiledScript& compiled)
+{
+    Interpreter interpreter(host, &compiled);
+    return interpreter.run();
+}
+
+RunOutcome runScriptByText(ScriptHost& host)
+{
+    Interpreter interpreter(host, nullptr);
     return interpreter.run();
 }
 
