@@ -14,6 +14,11 @@
 // sooner replaces the picture waiting to be written instead of adding a
 // frame. A frame is written only once the next different picture is known,
 // because its delay comes before its pixels in the file.
+//
+// The pictures kept on the way (the one waiting, the one held, the one the
+// decoder shows) are compared and copied only inside the boxes where they
+// may differ, which grow from what the screen says it drew since the last
+// present: a paint touches a small part of the screen.
 #include "graph_result.h"
 #include "platform/raster/palette.h"
 #include "screen_adapter.h"
@@ -46,34 +51,65 @@ struct Rectangle {
     int height = 0;
 };
 
-// The smallest rectangle holding every pixel in which the two pictures differ;
-// width 0 when they are equal.
-Rectangle changedRectangle(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
-                           int height)
+using raster::PixelBox;
+
+constexpr PixelBox kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+
+std::size_t offsetOf(int x, int y) { return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x); }
+
+std::size_t widthOf(const PixelBox& box) { return static_cast<std::size_t>(box.right - box.left + 1); }
+
+// True when the two pictures agree inside the box.
+bool sameIn(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, const PixelBox& box)
 {
-    const auto row = [&](const std::vector<std::uint8_t>& picture, int y) {
-        return picture.data() + static_cast<std::ptrdiff_t>(y) * width;
-    };
-    int top = 0;
-    while (top < height && std::memcmp(row(before, top), row(after, top), static_cast<std::size_t>(width)) == 0) {
-        ++top;
+    for (int y = box.top; !box.empty() && y <= box.bottom; ++y) {
+        const std::size_t at = offsetOf(box.left, y);
+        if (std::memcmp(a.data() + at, b.data() + at, widthOf(box)) != 0) return false;
     }
-    if (top == height) {
+    return true;
+}
+
+// Copies the box of one picture into the other.
+void copyIn(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& from, const PixelBox& box)
+{
+    for (int y = box.top; !box.empty() && y <= box.bottom; ++y) {
+        const std::size_t at = offsetOf(box.left, y);
+        std::memcpy(to.data() + at, from.data() + at, widthOf(box));
+    }
+}
+
+// The smallest rectangle holding every pixel in which the two pictures
+// differ, when they can differ only inside the box; width 0 when they are equal.
+Rectangle changedRectangle(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                           const PixelBox& within)
+{
+    if (within.empty()) {
         return {};
     }
-    int bottom = height - 1;
-    while (std::memcmp(row(before, bottom), row(after, bottom), static_cast<std::size_t>(width)) == 0) {
+    const auto sameRow = [&](int y) {
+        const std::size_t at = offsetOf(within.left, y);
+        return std::memcmp(before.data() + at, after.data() + at, widthOf(within)) == 0;
+    };
+    int top = within.top;
+    while (top <= within.bottom && sameRow(top)) {
+        ++top;
+    }
+    if (top > within.bottom) {
+        return {};
+    }
+    int bottom = within.bottom;
+    while (sameRow(bottom)) {
         --bottom;
     }
-    int left = width;
-    int right = -1;
+    int left = within.right + 1;
+    int right = within.left - 1;
     for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t* a = row(before, y);
-        const std::uint8_t* b = row(after, y);
-        int x = 0;
+        const std::uint8_t* a = before.data() + offsetOf(0, y);
+        const std::uint8_t* b = after.data() + offsetOf(0, y);
+        int x = within.left;
         while (x < left && a[x] == b[x]) ++x;
         left = std::min(left, x);
-        x = width - 1;
+        x = within.right;
         while (x > right && a[x] == b[x]) --x;
         right = std::max(right, x);
     }
@@ -121,21 +157,27 @@ public:
         if (m_gif == nullptr || m_failed) {
             return;
         }
+        // The waiting picture is the one presented last: the new one can
+        // differ from it only where the screen drew since.
         const std::vector<std::uint8_t>& picture = frame.pixels();
+        const PixelBox touched = frame.touched();
         if (!m_pending) {
             m_pending = picture;
             m_pendingStart = hundredths(time);
             return;
         }
-        if (picture == *m_pending) {
+        if (sameIn(picture, *m_pending, touched)) {
             return;
         }
         if (hundredths(time) - m_pendingStart < kShortestDelay) {
-            *m_pending = picture;
+            copyIn(*m_pending, picture, touched);
+            m_pendingVsHeld.include(touched);
             return;
         }
-        settle(m_pendingStart);
-        *m_pending = picture;
+        PixelBox stale = settle(m_pendingStart);
+        stale.include(touched);
+        copyIn(*m_pending, picture, stale);
+        m_pendingVsHeld.include(touched);
         m_pendingStart = hundredths(time);
     }
 
@@ -148,7 +190,8 @@ public:
         }
         // The picture at the end may hold paints no present showed.
         if (m_pending) {
-            *m_pending = frame.pixels();
+            copyIn(*m_pending, frame.pixels(), frame.touched());
+            m_pendingVsHeld.include(frame.touched());
         } else {
             m_pending = frame.pixels();
             m_pendingStart = hundredths(m_lastTime);
@@ -181,6 +224,7 @@ public:
     bool keysReturnAtOnce() const override { return true; }
     bool paced() const override { return false; }
     bool recordsTime() const override { return true; }
+    bool comparesPictures() const override { return true; }
     InputState pollInput(std::deque<char>&, std::chrono::milliseconds) override { return InputState::Running; }
 
 private:
@@ -248,19 +292,28 @@ private:
 
     // The pending picture, which began at start, is final. A picture equal
     // to the held one only makes the held frame last longer; otherwise the
-    // held frame's delay is now known and it is written.
-    void settle(int start)
+    // held frame's delay is now known and it is written. The pending
+    // picture's storage then holds the old held picture: the box returned
+    // holds where it differs from the picture that was pending.
+    PixelBox settle(int start)
     {
-        if (m_held && m_held->picture == *m_pending) {
-            return;
+        if (m_held && sameIn(m_held->picture, *m_pending, m_pendingVsHeld)) {
+            m_pendingVsHeld = {};
+            return {};
         }
         if (m_held) {
             writeFrame(m_held->picture, start - m_held->start);
             m_held->picture.swap(*m_pending);
             m_held->start = start;
-        } else {
-            m_held = HeldFrame{*m_pending, start};
+            const PixelBox stale = m_pendingVsHeld;
+            m_heldVsShown = stale;
+            m_pendingVsHeld = {};
+            return stale;
         }
+        m_held = HeldFrame{*m_pending, start};
+        m_heldVsShown = kWholeScreen;
+        m_pendingVsHeld = {};
+        return {};
     }
 
     // Writes the rectangle in which the picture differs from what the
@@ -272,7 +325,7 @@ private:
         }
         Rectangle changed{0, 0, kScreenWidth, kScreenHeight};
         if (!m_shown.empty()) {
-            changed = changedRectangle(m_shown, picture, kScreenWidth, kScreenHeight);
+            changed = changedRectangle(m_shown, picture, m_heldVsShown);
             if (changed.width == 0) {
                 return;
             }
@@ -309,7 +362,12 @@ private:
             m_failed = true;
             return;
         }
-        m_shown = picture;
+        if (m_shown.empty()) {
+            m_shown = picture;
+        } else {
+            copyIn(m_shown, picture,
+                   {changed.left, changed.top, changed.left + changed.width - 1, changed.top + changed.height - 1});
+        }
     }
 
     // The rectangle's pixels as they are.
@@ -334,14 +392,19 @@ private:
         std::size_t keyedRuns = 0;
         GifPixelType lastPlain = kUnchanged;
         GifPixelType lastKeyed = kUnchanged;
+        // Plain pointers: stores through the vectors would make the compiler
+        // fetch their storage again at every pixel.
+        const GifPixelType* plain = m_plain.data();
+        GifPixelType* keyed = m_keyed.data();
+        const std::uint8_t* shown = m_shown.data();
         std::size_t at = 0;
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(changed.left);
+            const std::uint8_t* shownRow = shown + static_cast<std::size_t>(y) * kScreenWidth + changed.left;
             for (int x = 0; x < changed.width; ++x, ++at) {
-                const GifPixelType pixel = m_plain[at];
-                const bool same = pixel == m_shown[row + static_cast<std::size_t>(x)];
+                const GifPixelType pixel = plain[at];
+                const bool same = pixel == shownRow[x];
                 const GifPixelType sent = same && lastKeyed != pixel ? kUnchanged : pixel;
-                m_keyed[at] = sent;
+                keyed[at] = sent;
                 plainRuns += pixel != lastPlain;
                 keyedRuns += sent != lastKeyed;
                 lastPlain = pixel;
@@ -358,6 +421,8 @@ private:
         m_pending.reset();
         m_held.reset();
         m_shown.clear();
+        m_pendingVsHeld = {};
+        m_heldVsShown = {};
         m_failed = false;
         m_buffer.clear();
         m_lastTime = {};
@@ -386,6 +451,8 @@ private:
     std::optional<std::vector<std::uint8_t>> m_pending;  // the picture waiting for its delay to reach the shortest
     int m_pendingStart = 0;
     std::optional<HeldFrame> m_held;  // final picture whose delay is not yet known
+    PixelBox m_pendingVsHeld;         // where the pending picture may differ from the held one
+    PixelBox m_heldVsShown;           // where the held picture may differ from the shown one
     std::vector<std::uint8_t> m_shown;  // what the decoder shows after the frames written so far
     std::vector<GifPixelType> m_plain;  // the frame's rectangle as it is
     std::vector<GifPixelType> m_keyed;  // the same with unchanged pixels sent transparent

@@ -115,6 +115,7 @@ int GraphicsScreen::initGraph()
     m_closeResult = grOk;
     g_graphicsActive = 1;
     m_windowClosed = false;
+    m_frame.trackTouched(m_adapter->comparesPictures());
     m_frame.clear();
     m_colour = kHighestColour;
     m_adapter->setTitle(m_title);
@@ -122,6 +123,7 @@ int GraphicsScreen::initGraph()
     m_lastShown = m_start;
     m_owedFrames = 0;
     m_adapter->presentAt(m_frame, std::chrono::microseconds(0));
+    m_frame.forgetTouched();
     m_lastReturn = m_clock->now();
     return m_result;
 }
@@ -201,6 +203,8 @@ void GraphicsScreen::present(FrameRule rule)
     m_owedFrames = 0;
     m_lastShown = shown;
     m_adapter->presentAt(m_frame, std::chrono::duration_cast<std::chrono::microseconds>(shown - m_start));
+    // Adapters that keep pictures look only at what was drawn since.
+    m_frame.forgetTouched();
     m_lastReturn = m_clock->now();
     if (rule == FrameRule::AtOnce) {
         return;

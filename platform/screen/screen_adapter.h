@@ -44,6 +44,9 @@ public:
     /// True when presents are kept with their times (a recording): they are
     /// not spaced out, but come with the time a window would have shown them.
     virtual bool recordsTime() const { return false; }
+    /// True when the adapter compares each picture with the ones before:
+    /// the frame it gets then knows what was drawn since the last present.
+    virtual bool comparesPictures() const { return false; }
     /// What a window calls itself; adapters without a title ignore it.
     virtual void setTitle(const std::string& /*title*/) {}
     /// Appends the keys pressed since the last call, waiting up to wait for one.

@@ -139,6 +139,54 @@ TEST(FrameBuffer, TextIsClippedAtEveryEdge)
     EXPECT_EQ(frame.pixel(4, 2), 3);
 }
 
+// Recordings compare pictures only inside the touched box: a pixel that
+// changes outside it would be lost from the recording.
+TEST(FrameBuffer, TheTouchedBoxHoldsEveryChangedPixel)
+{
+    std::mt19937 random(25);
+    const auto coordinate = [&random](int size) {
+        // Mostly on the buffer, some beyond its edges, a few far away.
+        const int kind = static_cast<int>(random() % 8);
+        if (kind == 0) return static_cast<int>(random() % 2 ? INT_MAX - random() % 4 : INT_MIN + random() % 4);
+        if (kind == 1) return static_cast<int>(random() % (4 * size)) - 2 * size;
+        return static_cast<int>(random() % size);
+    };
+    FrameBuffer frame(37, 23);
+    EXPECT_EQ(frame.touched(), (orvex::raster::PixelBox{0, 0, 36, 22}));  // without tracking, everywhere
+    frame.trackTouched(true);
+    EXPECT_EQ(frame.touched(), (orvex::raster::PixelBox{0, 0, 36, 22}));  // and new since tracking began
+    for (int round = 0; round < 4000; ++round) {
+        const std::vector<std::uint8_t> before = frame.pixels();
+        frame.forgetTouched();
+        const auto colour = static_cast<std::uint8_t>(random() % 4);
+        switch (random() % 20) {
+        case 0:
+            frame.clear();
+            break;
+        case 1:
+        case 2:
+            frame.text(coordinate(37), coordinate(23), "Wx", colour);
+            break;
+        case 3:
+            frame.setPixel(coordinate(37), coordinate(23), colour);
+            break;
+        default:
+            frame.line(coordinate(37), coordinate(23), coordinate(37), coordinate(23), colour);
+            break;
+        }
+        const orvex::raster::PixelBox box = frame.touched();
+        for (int y = 0; y < 23; ++y) {
+            for (int x = 0; x < 37; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * 37 + static_cast<std::size_t>(x);
+                if (frame.pixels()[at] == before[at]) continue;
+                ASSERT_TRUE(x >= box.left && x <= box.right && y >= box.top && y <= box.bottom)
+                    << "(" << x << ", " << y << ") changed outside the box, round " << round;
+            }
+        }
+        ASSERT_TRUE(box.empty() || (box.left >= 0 && box.top >= 0 && box.right < 37 && box.bottom < 23));
+    }
+}
+
 TEST(GraphResult, MessagesForEveryCode)
 {
     const struct {

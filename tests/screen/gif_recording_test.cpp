@@ -4,6 +4,7 @@
 #include "fake_clock.h"
 #include "platform/screen/graphics_screen.h"
 #include "platform/screen/program_stop.h"
+#include "platform/screen/screen_adapter.h"
 #include "platform/screen/screen_setting.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -182,6 +184,71 @@ TEST_F(GifRecording, AnExistingFileIsReplacedOnlyWhenTheRecordingIsComplete)
     EXPECT_EQ(recording.pictures.size(), 2u);
     // Nothing is left beside the file.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), 1);
+}
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The recording compares and copies pictures only inside the boxes the
+// screen drew in; a copy of the picture that does not track them makes it
+// compare whole pictures. Random sessions of lines, text, clears
+// and presents, some closer than the shortest delay and some going back
+// to an earlier picture, must give the same file byte for byte both ways.
+TEST(GifRecordingFile, DrawnBoxesGiveTheFileOfWholePictures)
+{
+    orvex::test::TempDir dir;
+    std::mt19937 random(120);
+    for (int session = 0; session < 12; ++session) {
+        SCOPED_TRACE(session);
+        auto boxed = makeGifAdapter(dir.file("boxed.gif"));
+        auto whole = makeGifAdapter(dir.file("whole.gif"));
+        std::string detail;
+        ASSERT_EQ(boxed->open(detail), grOk);
+        ASSERT_EQ(whole->open(detail), grOk);
+        FrameBuffer frame(kScreenWidth, kScreenHeight);
+        frame.trackTouched(true);
+        const auto wholeCopy = [&frame] {
+            FrameBuffer copy = frame;
+            copy.trackTouched(false);  // touched everywhere
+            return copy;
+        };
+        std::chrono::microseconds time{0};
+        for (int present = 0; present < 40; ++present) {
+            const auto colour = static_cast<std::uint8_t>(random() % 16);
+            const int x = static_cast<int>(random() % 700) - 30, y = static_cast<int>(random() % 540) - 30;
+            switch (random() % 12) {
+            case 0:
+                frame.clear();
+                break;
+            case 1:
+                frame.text(x, y, "frame", colour);
+                break;
+            case 2:  // nothing new: the same picture again
+                break;
+            case 3:  // a line drawn and erased: the picture before it again
+                frame.line(x, y, 320, 240, colour);
+                frame.line(x, y, 320, 240, 0);
+                break;
+            default:
+                for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
+                    frame.line(x, y, x + static_cast<int>(random() % 80), y + static_cast<int>(random() % 60), colour);
+                break;
+            }
+            time += std::chrono::microseconds(random() % 40'000);
+            boxed->presentAt(frame, time);
+            whole->presentAt(wholeCopy(), time);
+            frame.forgetTouched();
+        }
+        frame.line(0, 0, 639, 479, 9);  // drawn after the last present
+        ASSERT_EQ(boxed->close(frame, detail), grOk);
+        ASSERT_EQ(whole->close(wholeCopy(), detail), grOk);
+        const std::string bytes = bytesOf(dir.file("boxed.gif"));
+        ASSERT_GT(bytes.size(), 100u);
+        ASSERT_TRUE(bytes == bytesOf(dir.file("whole.gif")));
+    }
 }
 
 TEST(GifRecordingFile, AnUnwritablePathIsReportedAtTheStart)
