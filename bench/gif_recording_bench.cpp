@@ -9,10 +9,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The processor time of the finished child processes so far.
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // orvdemo's choreography paints this many times.
 constexpr int kOrvdemoPaints = 3136;
@@ -56,21 +66,29 @@ void gifAgainstPng(benchmark::State& state, const std::string& command, int pain
     const fs::path gif = fs::temp_directory_path() / "orvex-bench-ratio.gif";
     const fs::path png = fs::temp_directory_path() / "orvex-bench-ratio.png";
     double gifSeconds = 0, pngSeconds = 0;
-    auto timed = [&](double& total, const std::string& screen) {
+    double gifCpu = 0, pngCpu = 0;
+    auto timed = [&](double& total, double& cpu, const std::string& screen) {
         const auto start = Clock::now();
+        const double cpuStart = childrenCpuSeconds();
         const bool ran = run(command, screen);
         total += std::chrono::duration<double>(Clock::now() - start).count();
+        cpu += childrenCpuSeconds() - cpuStart;
         return ran;
     };
     for (auto _ : state) {
-        if (!timed(gifSeconds, "gif:" + gif.string()) || !timed(pngSeconds, "png:" + png.string())) {
+        if (!timed(gifSeconds, gifCpu, "gif:" + gif.string()) || !timed(pngSeconds, pngCpu, "png:" + png.string())) {
             state.SkipWithError("the program failed");
             return;
         }
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["gif/png"] = gifSeconds / pngSeconds;
-    if (paints > 0) state.counters["gif_us_per_paint"] = (gifSeconds - pngSeconds) / runs / paints * 1e6;
+    // Processor time, which the other programs of a busy machine leave alone.
+    state.counters["gif/png_cpu"] = gifCpu / pngCpu;
+    if (paints > 0) {
+        state.counters["gif_us_per_paint"] = (gifSeconds - pngSeconds) / runs / paints * 1e6;
+        state.counters["gif_cpu_us_per_paint"] = (gifCpu - pngCpu) / runs / paints * 1e6;
+    }
     fs::remove(gif);
     fs::remove(png);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -117,6 +118,15 @@ const std::vector<Segment>& shortSegments()
     return segments;
 }
 
+// The thread's own processor time: the alternating batches below are timed
+// with it, since on a busy machine wall time counts other programs' turns.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The yardstick: the textbook integer loop for one major axis at a time,
 // without clipping. Its ties fall differently, its pixel count is the same.
 template <typename Plot> void plainBresenham(int x1, int y1, int x2, int y2, Plot plot)
@@ -154,7 +164,6 @@ template <typename Plot> void plainBresenham(int x1, int y1, int x2, int y2, Plo
 // under one load. All write the same way into a 640 x 480 buffer.
 void BM_LineRasterAgainstPlainLoop(benchmark::State& state, const std::vector<Segment>& (*lineSet)())
 {
-    using Clock = std::chrono::steady_clock;
     const std::vector<Segment>& segments = lineSet();
     std::vector<std::uint8_t> pixels(640 * 480);
     std::uint8_t* const data = pixels.data();
@@ -168,10 +177,10 @@ void BM_LineRasterAgainstPlainLoop(benchmark::State& state, const std::vector<Se
             data[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = colour;
         };
         auto timed = [&](double& total, auto draw) {
-            const auto start = Clock::now();
+            const double start = threadSeconds();
             for (std::size_t i = 0; i < kBatch; ++i) draw(segments[(next + i) % segments.size()]);
             benchmark::ClobberMemory();
-            total += std::chrono::duration<double>(Clock::now() - start).count();
+            total += threadSeconds() - start;
         };
         auto drawPlain = [&] { timed(plain, [&](const Segment& s) { plainBresenham(s.x1, s.y1, s.x2, s.y2, plot); }); };
         auto drawRaster = [&] {
@@ -210,7 +219,6 @@ BENCHMARK_CAPTURE(BM_LineRasterAgainstPlainLoop, short_lines, &shortSegments);
 // call and the image's own line cost on top of the pixels.
 void BM_RgbLineToAgainstInlinedWrite(benchmark::State& state, const std::vector<Segment>& (*lineSet)())
 {
-    using Clock = std::chrono::steady_clock;
     const std::vector<Segment>& segments = lineSet();
     orvex::gdi::RgbImage image(640, 480);
     orvex::gdi::DeviceContext dc(image);
@@ -222,10 +230,10 @@ void BM_RgbLineToAgainstInlinedWrite(benchmark::State& state, const std::vector<
     double inlined = 0, lineTo = 0;
     for (auto _ : state) {
         auto timed = [&](double& total, auto draw) {
-            const auto start = Clock::now();
+            const double start = threadSeconds();
             for (std::size_t i = 0; i < kBatch; ++i) draw(segments[(next + i) % segments.size()]);
             benchmark::ClobberMemory();
-            total += std::chrono::duration<double>(Clock::now() - start).count();
+            total += threadSeconds() - start;
         };
         const orvex::gdi::Rgb colour{200, 40, 90};
         auto drawInlined = [&] {
