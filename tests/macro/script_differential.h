@@ -16,8 +16,9 @@
 #include "platform/dos/dos_file.h"
 #include "tests/support/recording_canvas.h"
 
+#include <bit>
 #include <cstdint>
-#include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
@@ -25,35 +26,48 @@
 
 namespace orvex::macro::test {
 
-/// Every call a host got, as text: the first calls in full, all of them in a hash.
+/// Every call a host got: a name, numbers and a text each. The first calls
+/// are kept as text in full; all of them go into a hash, numbers as they
+/// are, since formatting each of thousands of paints would cost more than
+/// the runs.
 class CallLog {
 public:
-    void add(std::string_view entry)
+    void add(std::string_view name, std::initializer_list<std::int64_t> numbers = {}, std::string_view text = {})
+    {
+        add(name, numbers.begin(), numbers.end(), text);
+    }
+    void add(std::string_view name, const std::int64_t* first, const std::int64_t* last, std::string_view text = {})
     {
         ++m_count;
-        for (unsigned char c : entry) m_hash = (m_hash ^ c) * 0x100000001b3ull;
-        m_hash = (m_hash ^ 0xffu) * 0x100000001b3ull;
-        if (m_count <= kKeptInFull) {
-            m_head += entry;
-            m_head += '\n';
-        }
+        hash(name);
+        for (const std::int64_t* number = first; number != last; ++number)
+            for (int shift = 0; shift < 64; shift += 8) mix(static_cast<unsigned char>(*number >> shift));
+        hash(text);
+        if (m_count > kKeptInFull) return;
+        m_head += name;
+        for (const std::int64_t* number = first; number != last; ++number) m_head += " " + std::to_string(*number);
+        if (!text.empty()) (m_head += " ") += text;
+        m_head += '\n';
     }
     const std::string& head() const { return m_head; }
     friend bool operator==(const CallLog&, const CallLog&) = default;
 
 private:
+    void mix(unsigned char byte) { m_hash = (m_hash ^ byte) * 0x100000001b3ull; }
+    void hash(std::string_view text)
+    {
+        for (unsigned char c : text) mix(c);
+        mix(0xff);
+    }
+
     static constexpr long kKeptInFull = 400;
     std::uint64_t m_hash = 0xcbf29ce484222325ull;
     long m_count = 0;
     std::string m_head;
 };
 
-inline std::string exactly(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", value);
-    return text;
-}
+/// The bits of a double, so that values are compared exactly.
+inline std::int64_t bitsOf(double value) { return std::bit_cast<std::int64_t>(value); }
 
 /// How a LoggingHost behaves where a host may choose.
 struct HostChoices {
@@ -80,14 +94,14 @@ public:
     }
     std::string getLine(int lineNumber) override
     {
-        log.add("getLine " + std::to_string(lineNumber));
+        log.add("getLine", {lineNumber});
         const auto index = static_cast<std::size_t>(lineNumber - 1);
         const bool other = ++m_fetches.at(index) % 2 == 0 && index < m_choices.otherLines.size();
         return other ? m_choices.otherLines[index] : m_lines.at(index);
     }
     void setColor(int colour) override
     {
-        log.add("setColor " + std::to_string(colour));
+        log.add("setColor", {colour});
         m_canvas.setColour(colour);
     }
     void setForeground() override { log.add("setForeground"); }
@@ -95,35 +109,34 @@ public:
     void clearScreen() override { log.add("clearScreen"); }
     void paintObject(baseObject& object) override
     {
+        // Where the object stands, exactly, and the lines it drew.
         const point3d at = object.position();
-        std::string entry = "paint at " + exactly(at.x) + " " + exactly(at.y) + " " + exactly(at.z) +
-                            (m_canvas.viewport().perspectiveOn ? " perspective" : " oblique") + ":";
+        m_numbers.assign({bitsOf(at.x), bitsOf(at.y), bitsOf(at.z), m_canvas.viewport().perspectiveOn});
         m_canvas.clear();
         object.paint(m_canvas);
         for (const RecordingCanvas::Line& line : m_canvas.lines())
-            entry += " " + std::to_string(line.from.x) + "," + std::to_string(line.from.y) + "-" +
-                     std::to_string(line.to.x) + "," + std::to_string(line.to.y) + "/" + std::to_string(line.colour);
-        log.add(entry);
+            m_numbers.insert(m_numbers.end(), {line.from.x, line.from.y, line.to.x, line.to.y, line.colour});
+        log.add("paint", m_numbers.data(), m_numbers.data() + m_numbers.size());
     }
     dos::IoResult openObjectFile(const std::string& name, dos::DosFile& file) override
     {
-        log.add("open " + name);
+        log.add("open", {}, name);
         return file.openRead(m_choices.objectFolder + "/" + name);
     }
     ErrorResponse reportError(const ScriptError& error) override
     {
         const bool goOn = (m_choices.responses >> (m_errors++ % 32)) & 1u;
-        log.add("error " + std::to_string(static_cast<int>(error.kind)) + " line " + std::to_string(error.lineNumber) +
-                " column " + std::to_string(error.column) + " " + error.message + (goOn ? " continue" : " end"));
+        log.add(goOn ? "error, go on" : "error, end", {static_cast<int>(error.kind), error.lineNumber, error.column},
+                error.message);
         return goOn ? ErrorResponse::Continue : ErrorResponse::EndRun;
     }
     void endOfRun(const RunOutcome& outcome) override
     {
-        std::string entry = "end " + std::to_string(static_cast<int>(outcome.end));
         if (outcome.error)
-            entry += " " + outcome.error->message + " line " + std::to_string(outcome.error->lineNumber) + " column " +
-                     std::to_string(outcome.error->column);
-        log.add(entry);
+            log.add("end", {static_cast<int>(outcome.end), outcome.error->lineNumber, outcome.error->column},
+                    outcome.error->message);
+        else
+            log.add("end", {static_cast<int>(outcome.end)});
     }
     Viewport& viewport() override
     {
@@ -142,6 +155,7 @@ private:
     std::vector<std::string> m_lines;
     HostChoices m_choices;
     std::vector<long> m_fetches;  // of each line
+    std::vector<std::int64_t> m_numbers;
     RecordingCanvas m_canvas{Viewport{639, 479, false, 15}};
     int m_errors = 0;
     long m_polls = 0;
