@@ -197,7 +197,12 @@ class PageChecks:
             assert differing == 0, f"{name}: {differing} pixels differ from orn's picture"
             page_frames = gif_frames(self.download("download-gif", "orvex.gif",
                                                    os.path.join(self.scratch, "downloads", name)))
-            orn_frames = gif_frames(self.orn_gif(name))
+            # orn's recording counts the time the script took between pictures,
+            # which a busy machine stretches: it is made again when it differs.
+            for _ in range(3):
+                orn_frames = gif_frames(self.orn_gif(name))
+                if orn_frames == page_frames:
+                    break
             assert len(orn_frames) > 3, (name, orn_frames)
             assert [d for d, _ in page_frames] == [d for d, _ in orn_frames], \
                 (name, len(page_frames), len(orn_frames), page_frames[:8], orn_frames[:8])

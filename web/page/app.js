@@ -19,9 +19,11 @@ const kOpPresent = 3, kOpScriptLine = 4;
 
 const $ = (id) => document.getElementById(id);
 
-// The module's code is fetched and compiled once, as soon as the page loads:
-// this side and every worker (a stopped run's replacement too) instantiate it.
-const wasmModule = WebAssembly.compileStreaming(fetch("orvex.wasm"))
+// The module's code is fetched and compiled once, as soon as the page loads
+// (the page's head starts it): this side and every worker (a stopped run's
+// replacement too) instantiate it. A server that does not call it
+// application/wasm has it compiled from its bytes.
+const wasmModule = (window.orvexWasm || Promise.reject(new Error("not started")))
   .catch(() => fetch("orvex.wasm").then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
 
 function instantiateFrom(module) {
@@ -405,6 +407,27 @@ function runScript() {
   setStatus("Running");
 }
 
+// The sample the page opens with is run on this side, whose module is ready
+// well before the worker's: the samples end within milliseconds. Every other
+// script, a link's too, runs in the worker.
+function runSampleHere() {
+  const run = {
+    id: ++page.runId, look: Number($("look").value), pieces: [], done: false, result: null,
+    started: performance.now(), text: scriptText(),
+  };
+  page.run = run;
+  const orvex = page.orvex;
+  orvex.onLogPiece = (words) => run.pieces.push(words.slice());
+  orvex.FS.writeFile("/opening.m3d", run.text);
+  orvex.FS.chdir("/objects");
+  run.result = JSON.parse(orvex.ccall("orvex_run", "string", ["string", "number"], ["/opening.m3d", run.look]));
+  run.done = true;
+  player.reset(run);
+  player.playing = true;
+  showPlayButton();
+  showRunResult(run.result);
+}
+
 // The text the animator would read: lines as typed, one line end each.
 function scriptText() {
   return editor.text.value;
@@ -672,7 +695,8 @@ async function start() {
     editor.text.value = page.orvex.FS.readFile("/samples/" + select.value, { encoding: "utf8" });
   }
   editor.render();
-  runScript();
+  if (fromLink === null) runSampleHere();
+  else runScript();
 
   select.addEventListener("change", () => {
     if (!select.value) return;
