@@ -4,6 +4,7 @@
 #include "ide/animation_window.h"
 
 #include "ide/resource_images.h"
+#include "ide/runs/run_report.h"
 #include "ide/script_editor.h"
 
 #include <QContextMenuEvent>
@@ -121,6 +122,7 @@ void AnimationWindow::takeFinishedRun()
     m_run = std::move(finished->run);
     m_outcome = m_run.outcome;
     ++m_runs;
+    m_editor.showRunReport(reportOfRun(m_run, m_worker.bound()));
     update();
     emit runFinished();
 }

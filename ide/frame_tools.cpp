@@ -9,6 +9,7 @@
 #include "ide/tools/tool_palette.h"
 #include "ide/tools/toolbar_widget.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMdiSubWindow>
 
@@ -66,6 +67,12 @@ void FrameTools::adoptToolbar(ToolbarWidget* toolbar, RuleState rule)
     // away under its own handler.
     toolbar->setCommandSink([this](int id) {
         QMetaObject::invokeMethod(&m_frame, [frame = &m_frame, id] { frame->dispatchCommand(id); }, Qt::QueuedConnection);
+    });
+    // Read when shown: the menu's words for a command can change (Animate
+    // becomes Preview object for object sources).
+    toolbar->setToolTips([this](int id) {
+        const QAction* item = m_frame.action(id);
+        return item ? toolTipText(item->text()) : QString();
     });
     if (rule == RuleState::Apply) {
         for (const ToolbarTool& tool : toolbar->model().tools()) {
@@ -217,7 +224,18 @@ void FrameTools::editorPlaceChanged(ScriptEditor& editor)
 }
 
 // The palette is the editor's child and goes with it.
-void FrameTools::editorClosing(ScriptEditor& editor) { m_palettes.erase(&editor); }
+void FrameTools::editorClosing(ScriptEditor& editor)
+{
+    m_palettes.erase(&editor);
+    if (m_reported == &editor) showRunReportOf(nullptr);
+}
+
+void FrameTools::showRunReportOf(ScriptEditor* editor)
+{
+    m_reported = editor;
+    if (m_statusLine)
+        m_statusLine->setState(editor ? editor->runReportText() : QString());
+}
 
 void FrameTools::insertPaint(ScriptEditor& editor) { editor.insertText(paintInsertionText()); }
 
@@ -240,6 +258,10 @@ void FrameTools::generate(ScriptEditor& editor, translator::Flavour flavour)
     const GenerationOutcome outcome = generateProgramFile(request);
     m_frame.prompter().message(&m_frame, QString::fromStdString(outcome.boxCaption),
                                QString::fromStdString(outcome.boxText));
+    // The place is marked before the passing text is shown, which the
+    // status line's new state would otherwise paint over.
+    editor.showRunReport(reportOfGeneration(outcome.line, outcome.column, outcome.message));
+    if (outcome.line > 0) editor.moveCaretTo(outcome.line, outcome.column);
     if (outcome.succeeded && m_statusLine) m_statusLine->showText(QString::fromStdString(outcome.statusText));
 }
 

@@ -66,6 +66,9 @@ public:
     void insertPaint(ScriptEditor& editor);
     void insertFromDialog(ScriptEditor& editor, InsertionKind kind);
     void generate(ScriptEditor& editor, translator::Flavour flavour);
+    /// The status line's state: what the editor's last run found, while it
+    /// is the active one; null for none.
+    void showRunReportOf(ScriptEditor* editor);
 
     void layoutIn(QRect& freeRect, bool place) override;
 
@@ -86,6 +89,8 @@ private:
     QPointer<QWidget> m_clientArea;
     QPointer<StatusLine> m_statusLine;
     std::map<ScriptEditor*, QPointer<ToolPalette>> m_palettes;
+    // The editor whose report the status line shows; compared only.
+    const ScriptEditor* m_reported = nullptr;
     InsertionRecords m_records;
 };
 

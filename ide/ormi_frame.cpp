@@ -147,6 +147,9 @@ void OrmiFrame::wireEditor(ScriptEditor& editor)
         m_desktop->editorPlaceChanged(editor);
     });
     connect(&editor, &ScriptEditor::closing, this, [this, &editor] { editorClosing(editor); });
+    connect(&editor, &ScriptEditor::runReportChanged, this, [this, &editor] {
+        if (activeEditor() == &editor) m_tools->showRunReportOf(&editor);
+    });
 }
 
 void OrmiFrame::runScriptCommand(ScriptEditor& editor, int id)
@@ -283,6 +286,9 @@ void OrmiFrame::childActivated(QMdiSubWindow* now, QMdiSubWindow* before)
             action(cmd::kAnimate)->setText(text(animateText(kind)));
             m_tools->editorActivated(*editor);
             m_objects->editorActivated(*editor);
+            m_tools->showRunReportOf(editor);
+        } else {
+            m_tools->showRunReportOf(nullptr);
         }
     }
 }

@@ -12,6 +12,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMdiSubWindow>
+#include <QTextBlock>
+
+#include <algorithm>
 
 namespace orvex::ide {
 
@@ -21,6 +24,11 @@ ScriptEditor::ScriptEditor(const QString& fileName, owl::Prompter& prompter) : o
     handlers().set(cmd::kEditorFont, [this] { chooseFont(); });
     handlers().set(cmd::kTextColor, [this] { chooseTextColour(); });
     setMarksUnsavedChanges(kEditorFeatures.markUnsavedChanges);
+    // Lines inserted or removed above a mark move it, and the line the
+    // status text names with it.
+    connect(&editControl(), &QPlainTextEdit::blockCountChanged, this, [this] {
+        if (m_report.kind != RunReport::Kind::Clean) emit runReportChanged();
+    });
     editControl().setLineNumbersShown(kEditorFeatures.lineNumbers);
     if (kEditorFeatures.highlightScript) {
         if (isObjectSource())
@@ -61,6 +69,57 @@ std::vector<std::string> ScriptEditor::scriptLines() const
     }
     lines.push_back(bytes.substr(start));
     return lines;
+}
+
+void ScriptEditor::showRunReport(const RunReport& report)
+{
+    if (report == m_report || !replaces(m_report, report)) return;
+    m_report = report;
+    owl::EditControl& edit = editControl();
+    QList<QTextEdit::ExtraSelection> marks;
+    if (report.kind == RunReport::Kind::Clean) {
+        edit.setMarkedLine(-1);
+    } else {
+        edit.setMarkedLine(report.line - 1, QString::fromStdString(statusText(report)));
+        const QTextBlock block = edit.document()->findBlockByNumber(report.line - 1);
+        // Columns count the bytes a run read; the span is worked out on
+        // them and turned back into characters of the line.
+        const std::string bytes = block.isValid() ? block.text().toStdString() : std::string();
+        const TextSpan span = markedSpan(bytes, report.column);
+        if (span.length > 0) {
+            const auto characters = [&bytes](int count) {
+                return int(QString::fromUtf8(bytes.data(), count).size());
+            };
+            QTextEdit::ExtraSelection underline;
+            underline.cursor = QTextCursor(block);
+            underline.cursor.setPosition(block.position() + characters(span.start));
+            underline.cursor.setPosition(block.position() + characters(span.start + span.length),
+                                         QTextCursor::KeepAnchor);
+            underline.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            underline.format.setUnderlineColor(QColor(220, 0, 0));
+            marks << underline;
+        }
+    }
+    edit.setExtraSelections(marks);
+    emit runReportChanged();
+}
+
+QString ScriptEditor::runReportText() const
+{
+    RunReport shown = m_report;
+    if (editControl().markedLine() >= 0) shown.line = editControl().markedLine() + 1;
+    return QString::fromStdString(statusText(shown));
+}
+
+void ScriptEditor::moveCaretTo(int line, int column)
+{
+    owl::EditControl& edit = editControl();
+    const QTextBlock block = edit.document()->findBlockByNumber(line - 1);
+    if (line <= 0 || !block.isValid()) return;
+    QTextCursor caret(block);
+    caret.setPosition(block.position() + std::clamp(column - 1, 0, int(block.length() - 1)));
+    edit.setTextCursor(caret);
+    edit.ensureCursorVisible();
 }
 
 bool ScriptEditor::isObjectSource() const { return objects::isObjectSourceName(fileName()); }

@@ -4,6 +4,7 @@
 // to it through signals, which the frame wires.
 #pragma once
 
+#include "ide/runs/run_report.h"
 #include "platform/owl/file_editor.h"
 
 #include <QColor>
@@ -60,6 +61,18 @@ public:
     /// Inserts at the caret, replacing the selection.
     void insertText(const QString& text) { editControl().insertText(text); }
 
+    /// Shows what a run or a generation found: a red dot before the number
+    /// of its line and a red wavy underline at its column, which stay with
+    /// the text as it is edited until another report takes their place (see
+    /// replaces()); a clean report takes them away.
+    void showRunReport(const RunReport& report);
+    const RunReport& runReport() const { return m_report; }
+    /// The status text of the report, with the line where its mark stands now.
+    QString runReportText() const;
+    /// Puts the caret at a line and column of the script (from 1), the
+    /// column clamped to the line.
+    void moveCaretTo(int line, int column);
+
     /// Editor commands: 901, 902 and the file editor's own. The script
     /// commands (Animate, the generations, the palette's messages) are
     /// handled by saying scriptCommand().
@@ -79,6 +92,8 @@ signals:
     void placeChanged();
     /// The editor is going; its text and its children are still there.
     void closing();
+    /// The report shown changed, or the line its mark stands on.
+    void runReportChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +101,7 @@ protected:
 private:
     void applyTextColour();
 
+    RunReport m_report;
     QFont m_logicalFont;
     QColor m_fontColour = Qt::black;
     QColor m_textColour = Qt::black;

@@ -22,7 +22,13 @@ using translator::Flavour;
 constexpr const char* kMessageCaption = "Ormi Message";
 constexpr const char* kErrorCaption = "Ormi Error";
 
-GenerationOutcome failure(std::string text, int line = 0) { return {false, kErrorCaption, std::move(text), {}, line}; }
+GenerationOutcome failure(std::string text)
+{
+    GenerationOutcome failed;
+    failed.boxCaption = kErrorCaption;
+    failed.boxText = std::move(text);
+    return failed;
+}
 
 std::string cannotWrite(int error)
 {
@@ -54,9 +60,14 @@ GenerationOutcome generateProgramFile(const GenerationRequest& request)
     const translator::ScriptOutcome outcome = translator::generateProgram(state, lines, program);
     if (!outcome.ok()) {
         // The message may quote bytes of the script; they are shown as ork shows them.
-        return failure(dos::printableText(outcome.message) + "\nLine " + std::to_string(outcome.line) + ", column " +
-                           std::to_string(outcome.column) + ". " + kGeneratedProgramName + " was not written.",
-                       outcome.line);
+        const std::string message = dos::printableText(outcome.message);
+        GenerationOutcome failed = failure(message + "\nLine " + std::to_string(outcome.line) + ", column " +
+                                           std::to_string(outcome.column) + ". " + kGeneratedProgramName +
+                                           " was not written.");
+        failed.line = outcome.line;
+        failed.column = outcome.column;
+        failed.message = message;
+        return failed;
     }
     if (const int error = replaceFile(request.folder / kGeneratedProgramName, program.str()))
         return failure(cannotWrite(error));

@@ -38,6 +38,10 @@ struct GenerationOutcome {
     /// The script line the generator stopped at (from 1); 0 when the script
     /// was not at fault.
     int line = 0;
+    /// The reading position in that line (from 1), and the generator's own
+    /// message, as the editor marks the place.
+    int column = 0;
+    std::string message;
 };
 
 /// Writes the program through a temporary file in the folder and renames it

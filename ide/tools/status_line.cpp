@@ -41,10 +41,18 @@ void StatusLine::showText(const QString& text)
     m_showing.reset();
 }
 
+void StatusLine::setState(const QString& text)
+{
+    if (text == m_state) return;
+    m_state = text;
+    update();
+}
+
 void StatusLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintStatusLine(painter, size(), m_showing ? &*m_showing : nullptr);
+    const QString* shown = m_showing ? &*m_showing : (m_state.isEmpty() ? nullptr : &m_state);
+    paintStatusLine(painter, size(), shown);
 }
 
 }  // namespace orvex::ide

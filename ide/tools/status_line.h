@@ -1,5 +1,7 @@
 // The status line: a grey strip along the bottom of the frame on which a
-// command writes one line of text that lasts until the strip is next repainted.
+// command writes one line of text that lasts until the strip is next
+// repainted, and which otherwise shows the state of the active editor's
+// script (where its run found an error).
 #pragma once
 
 #include <QImage>
@@ -29,14 +31,19 @@ public:
     explicit StatusLine(QWidget* frame);
 
     /// Shows "I:" + text now. The text is not kept: the next repaint, after
-    /// the strip was covered for instance, leaves the plain strip.
+    /// the strip was covered for instance, leaves the plain strip, or the state.
     void showText(const QString& text);
+    /// A text that stands until it is changed and is painted, in the same
+    /// place, whenever no passing text is shown; empty for none.
+    void setState(const QString& text);
+    const QString& state() const { return m_state; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::optional<QString> m_showing;
+    QString m_state;
 };
 
 }  // namespace orvex::ide

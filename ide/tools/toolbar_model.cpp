@@ -194,6 +194,14 @@ bool ToolbarModel::mousePress(int x, int y)
     return true;
 }
 
+std::optional<int> ToolbarModel::commandAt(int x, int y) const
+{
+    const auto hit = std::ranges::find_if(
+        m_tools, [x, y](const ToolbarTool& t) { return t.kind == ToolKind::Button && t.rect.contains(x, y); });
+    if (hit == m_tools.end()) return std::nullopt;
+    return hit->command;
+}
+
 void ToolbarModel::mouseMove(int x, int y)
 {
     if (!m_captured) return;

@@ -111,6 +111,9 @@ public:
     void mouseMove(int x, int y);
     std::optional<int> mouseRelease(int x, int y);
     bool capturing() const { return m_captured.has_value(); }
+    /// The command of the button under a point of the client area, greyed
+    /// or not; nothing over a gap or beside the buttons.
+    std::optional<int> commandAt(int x, int y) const;
 
     /// The toolbar's own part of its desktop record: orientation, name form
     /// and name, and one enabled byte per button.

@@ -5,8 +5,10 @@
 
 #include "pixel_lines.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace orvex::ide {
 namespace {
@@ -170,6 +172,47 @@ void ToolbarWidget::paintEvent(QPaintEvent*)
     const QSize client = size() - QSize(2 * kBorder, 2 * kBorder);
     if (client.isEmpty()) return;
     painter.drawImage(kBorder, kBorder, renderToolbar(*m_model, m_pictures, client));
+}
+
+QString toolTipText(const QString& menuText)
+{
+    const qsizetype tab = menuText.indexOf(u'\t');
+    QString text;
+    // "&&" stands for one "&"; a single "&" marks the next letter.
+    const QString label = menuText.left(tab);
+    for (qsizetype at = 0; at < label.size(); ++at) {
+        if (label[at] == u'&') {
+            if (++at == label.size()) break;
+        }
+        text += label[at];
+    }
+    if (tab >= 0 && tab + 1 < menuText.size()) text += QStringLiteral(" (") + menuText.mid(tab + 1) + u')';
+    return text;
+}
+
+bool ToolbarWidget::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QPoint p = clientPoint(help->pos());
+    const std::optional<int> command = m_model->commandAt(p.x(), p.y());
+    const QString text = command && m_toolTips ? m_toolTips(*command) : QString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // Shown while the pointer stays on the button, so that the next button
+    // gets its own.
+    QRect button;
+    for (const ToolbarTool& tool : m_model->tools()) {
+        if (tool.kind == ToolKind::Button && tool.rect.contains(p.x(), p.y())) {
+            button = toQRect(tool.rect).translated(kBorder, kBorder);
+            break;
+        }
+    }
+    QToolTip::showText(help->globalPos(), text, this, button);
+    return true;
 }
 
 QPoint ToolbarWidget::clientPoint(const QPointF& widgetPoint) const

@@ -27,6 +27,10 @@ ToolbarPictures loadToolbarPictures(const ToolbarName& name);
 /// along the top, and every button raised, pressed or greyed.
 QImage renderToolbar(const ToolbarModel& model, const ToolbarPictures& pictures, QSize clientSize);
 
+/// A button's tooltip from the text of its command's menu item: the item's
+/// text without its mnemonic marks, its shortcut in parentheses.
+QString toolTipText(const QString& menuText);
+
 class ToolbarWidget : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +48,9 @@ public:
 
     const ToolbarModel& model() const { return *m_model; }
     void setCommandSink(CommandSink sink) { m_sink = std::move(sink); }
+    /// Gives the tooltip of a button by its command id; none when empty.
+    using ToolTips = std::function<QString(int commandId)>;
+    void setToolTips(ToolTips toolTips) { m_toolTips = std::move(toolTips); }
 
     void setOrientation(ToolbarOrientation orientation);
     ToolbarOrientation orientation() const { return m_model->orientation(); }
@@ -54,6 +61,7 @@ public:
     std::vector<unsigned char> storeState() const { return m_model->storeState(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -67,6 +75,7 @@ private:
     std::unique_ptr<ToolbarModel> m_model;
     ToolbarPictures m_pictures;
     CommandSink m_sink;
+    ToolTips m_toolTips;
 };
 
 }  // namespace orvex::ide

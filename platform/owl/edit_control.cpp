@@ -1,9 +1,12 @@
-// Edit commands, line access and the line-number margin of the edit control.
+// Edit commands, line access and the line-number margin of the edit control
+// with its mark.
 #include "platform/owl/edit_control.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QToolTip>
 
 namespace orvex::owl {
 
@@ -14,6 +17,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override { m_edit->paintMargin(event); }
+    bool event(QEvent* event) override { return m_edit->marginEvent(event) || QWidget::event(event); }
 
 private:
     EditControl* m_edit;
@@ -109,11 +113,43 @@ void EditControl::setLineNumbersShown(bool shown)
     m_margin->show();
 }
 
+// The mark's column stays free when no line is marked, so that the text
+// does not move when a mark comes or goes.
 int EditControl::marginWidth() const
 {
     int digits = 1;
     for (int count = qMax(1, lineCount()); count >= 10; count /= 10) ++digits;
-    return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(2, digits);
+    return 8 + markSize() + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(2, digits);
+}
+
+int EditControl::markSize() const { return qMax(6, fontMetrics().ascent() * 2 / 3); }
+
+void EditControl::setMarkedLine(int n, const QString& note)
+{
+    m_markNote = note;
+    if (n < 0) {
+        m_mark = QTextCursor();
+    } else {
+        QTextBlock block = document()->findBlockByNumber(n);
+        if (!block.isValid()) block = document()->lastBlock();
+        m_mark = QTextCursor(block);
+    }
+    if (m_margin) m_margin->update();
+}
+
+int EditControl::markedLine() const { return m_mark.isNull() ? -1 : m_mark.blockNumber(); }
+
+bool EditControl::marginEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || m_mark.isNull() || m_markNote.isEmpty()) return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QTextBlock block = m_mark.block();
+    const QRectF place = blockBoundingGeometry(block).translated(contentOffset());
+    if (help->pos().y() >= place.top() && help->pos().y() < place.bottom())
+        QToolTip::showText(help->globalPos(), m_markNote, m_margin);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void EditControl::placeMargin()
@@ -143,13 +179,24 @@ void EditControl::paintMargin(QPaintEvent* event)
     painter.fillRect(event->rect(), QColor(236, 236, 236));
     painter.setPen(QColor(128, 128, 128));
     painter.setFont(font());
+    const int marked = markedLine();
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     while (block.isValid() && top <= event->rect().bottom()) {
         const int height = qRound(blockBoundingRect(block).height());
-        if (block.isVisible() && top + height >= event->rect().top())
+        if (block.isVisible() && top + height >= event->rect().top()) {
             painter.drawText(0, top, m_margin->width() - 4, fontMetrics().height(), Qt::AlignRight,
                              QString::number(block.blockNumber() + 1));
+            if (block.blockNumber() == marked) {
+                const int size = markSize();
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(QColor(150, 0, 0));
+                painter.setBrush(QColor(220, 0, 0));
+                painter.drawEllipse(QRectF(3, top + (fontMetrics().height() - size) / 2.0, size, size));
+                painter.restore();
+            }
+        }
         block = block.next();
         top += height;
     }

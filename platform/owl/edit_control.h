@@ -1,11 +1,12 @@
 // The multi-line edit control of a file editor: Qt's plain text editor with
 // the edit commands by id, line access by number and an optional margin of
-// line numbers.
+// line numbers, in which one line can carry a mark.
 #pragma once
 
 #include "platform/owl/commands.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace orvex::owl {
 
@@ -30,6 +31,14 @@ public:
     void setLineNumbersShown(bool shown);
     bool lineNumbersShown() const { return m_margin != nullptr; }
 
+    /// Marks line n (from 0) with a red dot in the margin of line numbers;
+    /// the mark stays with its line while lines are inserted or removed
+    /// before it. A line past the end marks the last one; -1 takes the mark
+    /// away. `note` is shown when the pointer rests on the mark.
+    void setMarkedLine(int n, const QString& note = {});
+    /// The marked line (from 0), or -1.
+    int markedLine() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -38,10 +47,15 @@ protected:
 private:
     class LineNumberMargin;
     int marginWidth() const;
+    int markSize() const;
     void placeMargin();
     void paintMargin(QPaintEvent* event);
+    bool marginEvent(QEvent* event);
 
     LineNumberMargin* m_margin = nullptr;
+    // At the start of the marked line; null when no line is marked.
+    QTextCursor m_mark;
+    QString m_markNote;
 };
 
 }  // namespace orvex::owl

@@ -8,6 +8,8 @@
 #include "ide/ide_script_host.h"
 #include "ide/ormi_frame.h"
 #include "ide/script_editor.h"
+#include "ide/frame_tools.h"
+#include "ide/tools/status_line.h"
 #include "macro/interpreter.h"
 #include "orvex/rt_obj.h"
 #include "orvex/win/win_canvas.h"
@@ -17,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QWindow>
 #include <QtTest>
 
@@ -460,6 +463,85 @@ private slots:
         }
         m_frame.reset();
         settle();
+    }
+
+    // A run's first error, marked at its place in the editor and stated on
+    // the status line while the editor is the active one; the run itself
+    // draws what it always drew.
+    void errorsAreMarkedWhereTheAuthorWorks()
+    {
+        const struct {
+            const char* name;
+            const char* script;
+            int line;
+            const char* underlined;
+            const char* status;
+        } kCases[] = {
+            {"missing object", "E1 lpyr P\nE2 locat", 2, "ocat", "line 2, column 5: Can not load ocat.3d2"},
+            {"bad axis", "E1 lpyr\nP rQ 30 P", 2, "Q", "line 2, column 4: Bad Axis found - Q"},
+            {"missing comma", "E1 lpyr P\n\nG 100 50,0 P", 3, "50", "line 3, column 7: Error - , expected"},
+        };
+        ScriptEditor* editor = editorWith(QStringLiteral("E1 lpyr P"));
+        AnimationWindow* window = animate(editor);
+        QVERIFY(window);
+        StatusLine* status = m_frame->tools().statusLine();
+        QVERIFY(status);
+        QCOMPARE(status->state(), QString());
+        QCOMPARE(editor->editControl().markedLine(), -1);
+        for (const auto& c : kCases) {
+            editor->editControl().setPlainText(QString::fromLatin1(c.script));
+            QVERIFY2(settled(window), c.name);
+            QVERIFY2(editor->editControl().markedLine() == c.line - 1, c.name);
+            const QList<QTextEdit::ExtraSelection> marks = editor->editControl().extraSelections();
+            QVERIFY2(marks.size() == 1, c.name);
+            QCOMPARE(marks.front().cursor.block().blockNumber(), c.line - 1);
+            QCOMPARE(marks.front().cursor.selectedText(), QString::fromLatin1(c.underlined));
+            QCOMPARE(status->state(), QString::fromLatin1(c.status));
+            QVERIFY2(inked(window->image().pixels()) > 0, c.name);
+        }
+
+        // While the text is edited the marks stay with their line.
+        QTextCursor top = editor->editControl().textCursor();
+        top.movePosition(QTextCursor::Start);
+        top.insertText(QStringLiteral("W\n"));
+        QCOMPARE(editor->editControl().markedLine(), 3);
+        QCOMPARE(editor->editControl().extraSelections().front().cursor.selectedText(), QStringLiteral("50"));
+        QCOMPARE(status->state(), QStringLiteral("line 4, column 7: Error - , expected"));
+
+        // Another editor's state is its own; coming back shows this one's.
+        ScriptEditor* other = editorWith(QStringLiteral("E1 lcube P"));
+        QCOMPARE(m_frame->activeEditor(), other);
+        QCOMPARE(status->state(), QString());
+        m_frame->client().setActiveSubWindow(editor->subWindow());
+        QCOMPARE(status->state(), QStringLiteral("line 4, column 7: Error - , expected"));
+
+        // The fixed text runs clean: marks and state are gone.
+        editor->editControl().setPlainText(QStringLiteral("E1 lpyr P\nE2 lcube P"));
+        QVERIFY(settled(window));
+        QCOMPARE(editor->editControl().markedLine(), -1);
+        QVERIFY(editor->editControl().extraSelections().isEmpty());
+        QCOMPARE(status->state(), QString());
+    }
+
+    // A run the bound ended says so where it stood, and the editor that
+    // goes takes its state with it.
+    void aStoppedRunSaysSo()
+    {
+        ScriptEditor* editor = editorWith(QStringLiteral("E1 lpyr P"));
+        AnimationWindow* window = animate(editor);
+        QVERIFY(window);
+        editor->editControl().setPlainText(QStringLiteral("E1 lpyr\n>32000 >32000 >32000 P rY 1 < < <"));
+        QVERIFY(settled(window));
+        QVERIFY(window->lastOutcome().end == macro::RunEnd::Stopped);
+        StatusLine* status = m_frame->tools().statusLine();
+        QCOMPARE(status->state(), QStringLiteral("line 2: stopped after 2000 ms: the program would go on"));
+        QCOMPARE(editor->editControl().markedLine(), 1);
+        QVERIFY(editor->editControl().extraSelections().isEmpty());
+
+        editor->editControl().document()->setModified(false);
+        editor->subWindow()->close();
+        settle();
+        QCOMPARE(status->state(), QString());
     }
 
     // The host gives the device context its pen back however the run ends.

@@ -13,6 +13,8 @@
 #include "translator/ork_program.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -443,6 +445,69 @@ private slots:
             clickPalette(editor, 601);
             QVERIFY2(text(editor).contains(" p "), c.name);
         }
+    }
+
+    // Resting the pointer on a button shows its menu item's text, greyed
+    // buttons too; Animate's follows the active document's kind.
+    void toolbarButtonsSayTheirMenuItems()
+    {
+        ToolbarWidget* toolbar = m_tools->toolbar();
+        QVERIFY(toolbar);
+        const auto tipAt = [toolbar](int command) {
+            for (const ToolbarTool& tool : toolbar->model().tools()) {
+                if (tool.kind != ToolKind::Button || tool.command != command) continue;
+                const QPoint centre((tool.rect.left + tool.rect.right) / 2 + 1, (tool.rect.top + tool.rect.bottom) / 2 + 1);
+                QHelpEvent help(QEvent::ToolTip, centre, toolbar->mapToGlobal(centre));
+                QCoreApplication::sendEvent(toolbar, &help);
+                return QToolTip::text();
+            }
+            return QStringLiteral("no button");
+        };
+        int buttons = 0;
+        for (const ToolbarTool& tool : toolbar->model().tools()) {
+            if (tool.kind != ToolKind::Button) continue;
+            ++buttons;
+            QAction* item = m_frame->action(tool.command);
+            QVERIFY2(item, qPrintable(QString::number(tool.command)));
+            const QString tip = tipAt(tool.command);
+            QVERIFY2(!tip.isEmpty() && !tip.contains(u'&'), qPrintable(tip));
+            QCOMPARE(tip, toolTipText(item->text()));
+        }
+        QVERIFY(buttons > 5);
+        QCOMPARE(tipAt(cmd::kAnimate), QStringLiteral("Animate"));
+        m_frame->newEditor(QStringLiteral("shape.3dd"));
+        QCOMPARE(tipAt(cmd::kAnimate), toolTipText(m_frame->action(cmd::kAnimate)->text()));
+        QVERIFY(tipAt(cmd::kAnimate) != QStringLiteral("Animate"));
+    }
+
+    // After the box the caret stands at the place the generator stopped,
+    // which is marked and stated; a generation of the fixed text takes the
+    // marks away.
+    void aGenerationErrorPutsTheCaretAtItsPlace()
+    {
+        test::TempDir folder;
+        test::WorkingDirectory here(folder.path());
+        ScriptEditor* editor = m_frame->newEditor({});
+        editor->editControl().setPlainText(QStringLiteral("E1 lcube\n\nG 1 2,3"));
+        editor->editControl().moveCursor(QTextCursor::Start);
+        m_frame->dispatchCommand(cmd::kGenerateDos);
+        QCOMPARE(m_prompter.log.size(), 1);
+        QVERIFY(m_prompter.log.front().startsWith("message|Ormi Error|"));
+        // "G 1 2,3": the comma belonged where the "2" stands, in column 5.
+        const QTextCursor caret = editor->editControl().textCursor();
+        QCOMPARE(caret.blockNumber(), 2);
+        QCOMPARE(caret.positionInBlock(), 4);
+        QCOMPARE(editor->editControl().markedLine(), 2);
+        QCOMPARE(editor->editControl().extraSelections().size(), 1);
+        QCOMPARE(editor->editControl().extraSelections().front().cursor.selectedText(), QStringLiteral("2"));
+        QCOMPARE(m_tools->statusLine()->state(), QStringLiteral("line 3, column 5: Error - , expected"));
+
+        editor->editControl().setPlainText(QStringLiteral("E1 lcube\n\nG 1,2,3"));
+        m_frame->dispatchCommand(cmd::kGenerateDos);
+        QCOMPARE(m_prompter.log.last(), QStringLiteral("message|Ormi Message|Ork Dos Generation Success"));
+        QCOMPARE(editor->editControl().markedLine(), -1);
+        QVERIFY(editor->editControl().extraSelections().isEmpty());
+        QCOMPARE(m_tools->statusLine()->state(), QString());
     }
 };
 

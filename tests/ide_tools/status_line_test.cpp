@@ -1,4 +1,5 @@
-// The status line's place in the frame and the text it shows for a moment.
+// The status line's place in the frame, the text it shows for a moment and
+// the state it keeps.
 #include "ide/tools/status_line.h"
 
 #include <QPainter>
@@ -84,6 +85,22 @@ TEST(StatusLine, TextIsGoneAfterTheNextRepaint)
     QApplication::processEvents();
     const QImage after = frame.screen()->grabWindow(frame.winId()).toImage();
     EXPECT_EQ(after.pixel(textCorner), kStrip);
+}
+
+// A state is painted at every repaint until it is taken away; a passing
+// text shows over it for its moment.
+TEST(StatusLine, StateStandsThroughRepaintsUntilTakenAway)
+{
+    StatusLine status(nullptr);
+    status.resize(400, 20);
+    const QPoint textCorner(1 + 5, 1 + 2);
+    status.setState(QStringLiteral("line 3, column 5: Can not load ocat.3d2"));
+    EXPECT_EQ(status.grab().toImage().pixel(textCorner), kTextBackground);
+    status.showText(QStringLiteral("Generation (Dos) Completed For OrProg.pas"));
+    EXPECT_EQ(status.grab().toImage().pixel(textCorner), kTextBackground);
+    EXPECT_EQ(status.state(), QStringLiteral("line 3, column 5: Can not load ocat.3d2"));
+    status.setState({});
+    EXPECT_EQ(status.grab().toImage().pixel(textCorner), kStrip);
 }
 
 }  // namespace

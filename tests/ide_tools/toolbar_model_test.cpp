@@ -223,7 +223,25 @@ TEST(ToolbarModel, GapsAndMarginsCaptureNothing)
         SCOPED_TRACE(p.name);
         EXPECT_FALSE(model.mousePress(p.x, p.y));
         EXPECT_EQ(model.mouseRelease(p.x, p.y), std::nullopt);
+        EXPECT_EQ(model.commandAt(p.x, p.y), std::nullopt);
     }
+}
+
+// Every point of a button, greyed or not, names its command: the corners
+// too, where a neighbour's or a gap's would be wrong.
+TEST(ToolbarModel, EveryButtonNamesItsCommandForItsTooltip)
+{
+    ToolbarModel model = ideToolbar();
+    ASSERT_TRUE(model.enableTool(kSave, false).has_value());
+    int buttons = 0;
+    for (const ToolbarTool& tool : model.tools()) {
+        if (tool.kind != ToolKind::Button) continue;
+        ++buttons;
+        const ToolRect& r = tool.rect;
+        for (const auto& [x, y] : {std::pair{r.left, r.top}, {r.right - 1, r.bottom - 1}, {(r.left + r.right) / 2, r.top}})
+            EXPECT_EQ(model.commandAt(x, y), std::optional<int>(tool.command)) << tool.command << " at " << x << "," << y;
+    }
+    EXPECT_GT(buttons, 0);
 }
 
 TEST(ToolbarModel, GreyedButtonNeverGoesDownNorSends)

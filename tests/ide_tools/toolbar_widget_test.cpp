@@ -152,5 +152,25 @@ TEST(ToolbarPainting, PressedButtonShiftsItsPicture)
     EXPECT_EQ(image.pixel(56, 24), qRgb(0, 0, 0));
 }
 
+TEST(ToolbarWidget, TooltipsSayTheMenuItemsText)
+{
+    const struct {
+        const char* name;
+        const char* menu;
+        const char* tip;
+    } kCases[] = {
+        {"mnemonic dropped", "&Animate", "Animate"},
+        {"mnemonic inside a word", "Generate &Windows", "Generate Windows"},
+        {"shortcut in parentheses", "&Save\tCtrl+S", "Save (Ctrl+S)"},
+        {"a doubled ampersand is one", "Tom && &Jerry", "Tom & Jerry"},
+        {"an ampersand at the end goes", "Odd&", "Odd"},
+        {"plain text stays", "Help", "Help"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toolTipText(QString::fromUtf8(c.menu)).toStdString(), c.tip);
+    }
+}
+
 }  // namespace
 }  // namespace orvex::ide
