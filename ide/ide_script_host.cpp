@@ -67,7 +67,8 @@ void IdeScriptHost::paintObject(baseObject& object) { object.paint(m_canvas); }
 dos::IoResult IdeScriptHost::openObjectFile(const std::string& name, dos::DosFile& file)
 {
     // Separators turned first, so that a name from the root stays one.
-    return file.openRead((m_source.objectFolder / dos::toNativeSeparators(name)).string());
+    // Plain files only: a pipe would hold the run in its open until something wrote to it.
+    return file.openRead((m_source.objectFolder / dos::toNativeSeparators(name)).string(), dos::FileKinds::RegularOnly);
 }
 
 macro::ErrorResponse IdeScriptHost::reportError(const macro::ScriptError& error)

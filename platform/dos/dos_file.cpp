@@ -19,12 +19,12 @@ IoResult DosFile::fail(IoResult code)
     return code;
 }
 
-IoResult DosFile::openRead(const std::string& name)
+IoResult DosFile::openRead(const std::string& name, FileKinds kinds)
 {
     close();
     m_result = kIoOk;
     IoResult opened = kIoOk;
-    m_file = openExistingFile(name, opened).release();
+    m_file = openExistingFile(name, opened, kinds).release();
     return m_file ? kIoOk : fail(opened);
 }
 

@@ -3,6 +3,7 @@
 
 #include "dos_path.h"
 #include "io_result.h"
+#include "open_file.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -20,8 +21,8 @@ public:
     DosFile& operator=(const DosFile&) = delete;
     ~DosFile();
 
-    /// Opens an existing file for reading (DOS name lookup).
-    IoResult openRead(const std::string& name);
+    /// Opens an existing file for reading (DOS name lookup); see openExistingFile for kinds.
+    IoResult openRead(const std::string& name, FileKinds kinds = FileKinds::Any);
     /// Creates or truncates a file for writing (DOS name lookup).
     IoResult create(const std::string& name);
     /// The same, looking the name up in, and adding it to, names.

@@ -33,11 +33,18 @@ std::FILE* openFile(const char* path, const char* mode)
 
 void FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
 
-FileHandle openExistingFile(const std::string& name, IoResult& result)
+FileHandle openExistingFile(const std::string& name, IoResult& result, FileKinds kinds)
 {
     const ResolvedPath resolved = resolveExisting(name);
     result = resolved.result;
     if (result != kIoOk) return nullptr;
+    if (kinds == FileKinds::RegularOnly) {
+        struct stat status {};
+        if (stat(resolved.path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            result = ioResultFromErrno(S_ISDIR(status.st_mode) ? EISDIR : EACCES, IoDirection::Read);
+            return nullptr;
+        }
+    }
     FileHandle file(openFile(resolved.path.c_str(), "rb"));
     if (!file) {
         result = ioResultFromErrno(errno, IoDirection::Read);

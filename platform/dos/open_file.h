@@ -29,9 +29,16 @@ struct FileCloser {
 /// A file that closes itself.
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+/// Which kinds of file an open takes. Programs may read a script from a pipe;
+/// a window program must not wait in an open for a writer that never comes,
+/// so it takes plain files only.
+enum class FileKinds { Any, RegularOnly };
+
 /// Opens an existing file, text or binary, for reading in binary mode, the
-/// name looked up DOS-style. A directory is refused as DOS refuses it. On
-/// failure: null, and result holds the I/O result code.
-FileHandle openExistingFile(const std::string& name, IoResult& result);
+/// name looked up DOS-style. A directory is refused as DOS refuses it, and
+/// with RegularOnly so are pipes, devices and sockets (access denied), asked
+/// before the open so that nothing waits. On failure: null, and result holds
+/// the I/O result code.
+FileHandle openExistingFile(const std::string& name, IoResult& result, FileKinds kinds = FileKinds::Any);
 
 }  // namespace orvex::dos

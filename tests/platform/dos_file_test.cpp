@@ -198,6 +198,31 @@ TEST(DosFile, ReadsReportTheirCodes)
     EXPECT_EQ(DosFile{}.openRead(dir.path().string()), kIoAccessDenied);
 }
 
+// A window program opens plain files only: a pipe would hold it in the open
+// until a writer came. Found by DOS lookup, whatever the case of the name.
+TEST(DosFile, PlainFilesOnlyRefusesPipesAndDevicesWithoutWaiting)
+{
+    TempDir dir;
+    writeBytes(dir.file("plain.3d2"), {1, 2});
+    ASSERT_EQ(mkfifo(dir.file("pipe.3d2").c_str(), 0600), 0);
+    const struct {
+        std::string name;
+        IoResult plainOnly;
+    } kCases[] = {
+        {dir.file("PLAIN.3D2"), kIoOk},
+        {dir.file("PIPE.3D2"), kIoAccessDenied},
+        {"/dev/zero", kIoAccessDenied},
+        {dir.path().string(), kIoAccessDenied},
+        {dir.file("missing.3d2"), kIoFileNotFound},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        DosFile file;
+        EXPECT_EQ(file.openRead(c.name, FileKinds::RegularOnly), c.plainOnly);
+        EXPECT_EQ(file.isOpen(), c.plainOnly == kIoOk);
+    }
+}
+
 TEST(DosFile, AccessDeniedAndDiskFull)
 {
     TempDir dir;
