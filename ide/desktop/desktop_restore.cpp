@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::ide {
@@ -42,9 +44,13 @@ std::vector<const EditorState*> creationSequence(const std::vector<EditorState>&
     return sequence;
 }
 
-void createRestored(DesktopHost& host, const Desktop& desktop)
+/// Creates the restored windows; answers how many editors were listed and
+/// how many opened.
+std::pair<std::size_t, std::size_t> createRestored(DesktopHost& host, const Desktop& desktop)
 {
-    for (const EditorState* editor : creationSequence(desktop.editors)) host.createEditor(*editor);
+    const std::vector<const EditorState*> sequence = creationSequence(desktop.editors);
+    const std::size_t opened = std::min(sequence.size(), kMostRestoredEditors);
+    for (std::size_t i = 0; i < opened; ++i) host.createEditor(*sequence[i]);
     if (desktop.toolbar) {
         host.createToolbar(*desktop.toolbar);
     } else {
@@ -56,6 +62,7 @@ void createRestored(DesktopHost& host, const Desktop& desktop)
     // the count comes from the windows, not from the number in the file.
     host.applyEditorCount(host.openEditorCount());
     if (desktop.toolbar) host.checkPlacementItem(placementItem(desktop.toolbar->orientation));
+    return {sequence.size(), opened};
 }
 
 }  // namespace
@@ -73,6 +80,7 @@ DesktopStatus restoreDesktop(DesktopHost& host, const std::filesystem::path& fol
     if (opened != DesktopStatus::Ok) return report(host, opened);
 
     DesktopStatus status = DesktopStatus::Ok;
+    std::pair<std::size_t, std::size_t> listedAndOpened{0, 0};
     {
         BusyCursor busy(host);
         host.closeAllEditors();
@@ -80,12 +88,15 @@ DesktopStatus restoreDesktop(DesktopHost& host, const std::filesystem::path& fol
         Desktop desktop;
         status = file.readBody(descriptions, desktop);
         if (status == DesktopStatus::Ok) {
-            createRestored(host, desktop);
+            listedAndOpened = createRestored(host, desktop);
         } else {
             host.putToolbarBack();
             host.applyEditorCount(host.openEditorCount());
         }
     }
+    if (const auto [listed, opened] = listedAndOpened; opened < listed)
+        host.reportError(kRestoreCaption, "The desktop file lists " + std::to_string(listed) + " editors; the first " +
+                                              std::to_string(opened) + " were opened.");
     return report(host, status);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ide/desktop/desktop_model.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -46,7 +47,8 @@ public:
 
     /// Opens an editor window on the stored file (an empty name gives an
     /// unnamed editor) at the stored place and show state; it starts like a
-    /// new editor for font and colours.
+    /// new editor for font and colours. A file no editor may open (a folder,
+    /// a pipe, a device, one too large) is left out with a box saying why.
     virtual void createEditor(const EditorState& editor) = 0;
 
     /// Hides the toolbar, lays out the frame's client area, shows the toolbar.
@@ -62,6 +64,12 @@ public:
     /// A message box owned by the frame with an exclamation icon and OK.
     virtual void reportError(std::string_view caption, std::string_view text) = 0;
 };
+
+/// The most editors a restore opens: a desktop file may list up to 65,535,
+/// each one a window, a file read and perhaps a question. The rest are
+/// left out and the restore says so.
+inline constexpr std::size_t kMostRestoredEditors = 100;
+inline constexpr std::string_view kRestoreCaption = "Restore Desktop";
 
 /// Save Desktop: writes the frame's state to "OrmiMDI.DSK" in `folder`
 /// (empty: the current folder). On failure the previous file stays whole

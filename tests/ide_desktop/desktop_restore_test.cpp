@@ -238,6 +238,27 @@ TEST_F(DesktopCommands, EditorsAreCreatedByCreationOrderNotListOrder)
     EXPECT_EQ(frame.editors[2].state.fileName, "unnumbered.m3d");
 }
 
+// A desktop file may list up to 65,535 editors; a restore opens the first
+// ones by creation order and says how many it left out.
+TEST_F(DesktopCommands, RestoreOpensAtMostTheMostEditorsAndSaysSo)
+{
+    Desktop desktop = exampleDesktop();
+    desktop.editors.clear();
+    const std::size_t listed = kMostRestoredEditors + 50;
+    for (std::size_t i = 0; i < listed; ++i) {
+        const auto order = static_cast<std::uint16_t>(listed - i);
+        desktop.editors.push_back({{}, order, "e" + std::to_string(order) + ".m3d"});
+    }
+    ASSERT_EQ(writeDesktopFile(file(), desktop), DesktopStatus::Ok);
+
+    ASSERT_EQ(restore(), DesktopStatus::Ok);
+    ASSERT_EQ(frame.editors.size(), kMostRestoredEditors);
+    EXPECT_EQ(frame.editors.front().state.fileName, "e1.m3d");
+    EXPECT_EQ(frame.editors.back().state.fileName, "e" + std::to_string(kMostRestoredEditors) + ".m3d");
+    EXPECT_EQ(frame.editorCount, int(kMostRestoredEditors));
+    EXPECT_EQ(frame.log.back(), "Restore Desktop: The desktop file lists 150 editors; the first 100 were opened.");
+}
+
 TEST_F(DesktopCommands, SignatureDecidesBeforeAnythingChanges)
 {
     const struct {
