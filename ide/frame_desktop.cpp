@@ -174,7 +174,9 @@ void FrameDesktop::createToolbar(const ToolbarState& toolbar)
 
 void FrameDesktop::createEditor(const EditorState& state)
 {
-    ScriptEditor* editor = m_frame.newEditor(QString::fromStdString(state.fileName));
+    const QString fileName = QString::fromStdString(state.fileName);
+    if (!fileName.isEmpty() && !owl::confirmOpening(fileName, m_frame.prompter(), &m_frame)) return;
+    ScriptEditor* editor = m_frame.newEditor(fileName);
     QMdiSubWindow* child = editor->subWindow();
     if (!child) return;
     const WindowPart& part = state.window;

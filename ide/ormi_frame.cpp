@@ -246,11 +246,7 @@ ScriptEditor* OrmiFrame::openEditor(const QString& fileName)
             return editor;
         }
     }
-    if (file.isDir()) {
-        m_prompter.message(this, QStringLiteral("Ormi Error"),
-                           QStringLiteral("\"%1\" is a folder, not a script.").arg(QDir::toNativeSeparators(fileName)));
-        return nullptr;
-    }
+    if (!owl::confirmOpening(fileName, m_prompter, this)) return nullptr;
     ScriptEditor* editor = newEditor(file.absoluteFilePath());
     if (!file.exists()) {
         if (StatusLine* status = m_tools->statusLine())

@@ -1,16 +1,69 @@
 // File text in and out of the file editor.
 #include "platform/owl/editor_text.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
 namespace orvex::owl {
+
+namespace {
+
+QString systemError(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1); }
+
+// A character the text does not hold, to show its lone CRs as. The symbol for
+// a carriage return is what a user recognises; the others serve the rare
+// text that already holds it.
+QChar loneCrStandIn(const QString& text)
+{
+    for (const char16_t candidate : {u'\u240D', u'\uE00D', u'\uF00D', u'\uF8FF'}) {
+        if (!text.contains(QChar(candidate))) return QChar(candidate);
+    }
+    return QChar(u'\uE00D');
+}
+
+LoadedText failed(ReadStatus status, const QString& why)
+{
+    LoadedText result;
+    result.status = status;
+    result.error = why;
+    return result;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
 
 LoadedText decodeText(const QByteArray& bytes)
 {
     LoadedText loaded;
-    loaded.ok = true;
     const qsizetype firstNewline = bytes.indexOf('\n');
     if (firstNewline > 0 && bytes.at(firstNewline - 1) == '\r') loaded.format.lineEnd = LineEnd::CrLf;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -19,26 +72,137 @@ LoadedText decodeText(const QByteArray& bytes)
         text = QString::fromLatin1(bytes);
         loaded.format.encoding = TextEncoding::Latin1;
     }
-    if (loaded.format.lineEnd == LineEnd::CrLf) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    loaded.text = text;
+    if (!bytes.contains('\r')) {
+        // Every line ends in LF; the usual case costs no second copy.
+        loaded.text = std::move(text);
+        return loaded;
+    }
+    // CR LF ends become '\n' and are noted where they are not the usual
+    // end; LF ends likewise; lone CRs become the stand-in.
+    QString lines;
+    lines.reserve(text.size());
+    const QChar standIn = loneCrStandIn(text);
+    int line = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < size && text.at(i + 1) == u'\n') {
+                if (loaded.format.lineEnd != LineEnd::CrLf) loaded.otherEnds.push_back(line);
+                lines += u'\n';
+                ++line;
+                ++i;
+            } else {
+                loaded.format.loneCr = standIn;
+                lines += standIn;
+            }
+        } else if (c == u'\n') {
+            if (loaded.format.lineEnd != LineEnd::Lf) loaded.otherEnds.push_back(line);
+            lines += u'\n';
+            ++line;
+        } else {
+            lines += c;
+        }
+    }
+    loaded.text = std::move(lines);
     return loaded;
+}
+
+qint64 editorMemoryFor(qint64 bytes, qint64 lines)
+{
+    // Measured with the editor control: the text is held as UTF-16 and
+    // copied while it is decoded and handed over, and every line costs a few
+    // hundred bytes of bookkeeping and layout; colouring doubles that.
+    const qint64 perLine = bytes <= kColouredUpToBytes ? 1200 : 600;
+    return 8 * bytes + perLine * lines;
 }
 
 LoadedText readTextFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LoadedText failed;
-        failed.error = file.errorString();
-        return failed;
+    const QByteArray native = QFile::encodeName(path);
+    // Not blocking: a pipe that slipped past the check must not hold the GUI.
+    const FileDescriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        const int why = errno;
+        return failed(why == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable, systemError(why));
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        LoadedText failed;
-        failed.error = file.errorString();
-        return failed;
+    struct stat status {};
+    if (fstat(file.get(), &status) != 0) return failed(ReadStatus::Unreadable, systemError(errno));
+    if (S_ISDIR(status.st_mode)) return failed(ReadStatus::Unreadable, QStringLiteral("it is a folder"));
+    if (!S_ISREG(status.st_mode))
+        return failed(ReadStatus::Unreadable, QStringLiteral("it is not a plain file (a pipe, a device or a socket)"));
+    const auto tooLarge = [](qint64 size) {
+        return failed(ReadStatus::Unreadable, QStringLiteral("it is %1 MB; the editor takes files of up to %2 MB")
+                                                  .arg(megabytes(size), megabytes(kLargestEditedBytes)));
+    };
+    if (status.st_size > kLargestEditedBytes) return tooLarge(status.st_size);
+
+    // One byte more than the limit is room enough to see a file that grew.
+    const qint64 room = qint64(status.st_size) + 1;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[std::size_t(room)]);
+    if (!buffer) return failed(ReadStatus::Unreadable, QStringLiteral("there is not enough memory to read it"));
+    qint64 got = 0;
+    while (got < room) {
+        const ssize_t n = ::read(file.get(), buffer.get() + got, std::size_t(room - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(ReadStatus::Unreadable, systemError(errno));
+        if (n == 0) break;
+        got += n;
     }
-    return decodeText(bytes);
+    if (got == room) return tooLarge(got);
+
+    qint64 lines = 1;
+    for (qint64 i = 0; i < got; ++i) lines += buffer[std::size_t(i)] == '\n';
+    // Asked of the allocator in one piece before anything is built, so that
+    // a memory limit turns into a reason here, not a failure inside the
+    // editor control that could take the other editors down with it.
+    const qint64 needed = editorMemoryFor(got, lines);
+    if (void* trial = std::malloc(std::size_t(needed))) {
+        std::free(trial);
+    } else {
+        return failed(
+            ReadStatus::Unreadable,
+            QStringLiteral("there is not enough memory to edit it (about %1 MB needed)").arg(megabytes(needed)));
+    }
+    try {
+        return decodeText(QByteArray::fromRawData(buffer.get(), qsizetype(got)));
+    } catch (const std::bad_alloc&) {
+        return failed(ReadStatus::Unreadable, QStringLiteral("there is not enough memory to read it"));
+    }
+}
+
+OpenCheck checkFileToEdit(const QString& path)
+{
+    OpenCheck check;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists()) return check;
+    check.size = info.size();
+    if (info.isDir()) {
+        check.verdict = OpenCheck::Verdict::Refuse;
+        check.why = QStringLiteral("\"%1\" is a folder, not a script.").arg(shown);
+    } else if (!info.isFile()) {
+        check.verdict = OpenCheck::Verdict::Refuse;
+        check.why = QStringLiteral("\"%1\" is not a plain file but a pipe, a device or a socket, which the editor "
+                                   "does not open.")
+                        .arg(shown);
+    } else if (check.size > kLargestEditedBytes) {
+        check.verdict = OpenCheck::Verdict::Refuse;
+        check.why = QStringLiteral("\"%1\" is %2 MB. The editor opens files of up to %3 MB.")
+                        .arg(shown, megabytes(check.size), megabytes(kLargestEditedBytes));
+    } else if (check.size > kOpenAtOnceBytes) {
+        check.verdict = OpenCheck::Verdict::Ask;
+    } else {
+        check.verdict = OpenCheck::Verdict::Open;
+    }
+    return check;
+}
+
+QString largeFileQuestion(const QString& path, qint64 size)
+{
+    return QStringLiteral("\"%1\" is %2 MB. Opening it takes a while and much memory, and it is shown without "
+                          "colours. Open it?")
+        .arg(QDir::toNativeSeparators(path), megabytes(size));
 }
 
 TextEncoding encodingFor(const QString& text, TextEncoding wanted)
@@ -53,11 +217,22 @@ TextEncoding encodingFor(const QString& text, TextEncoding wanted)
     return wanted;
 }
 
+QByteArray encodeFileText(const QString& text, TextFormat format)
+{
+    if (!format.loneCr.isNull() && text.contains(format.loneCr)) {
+        QString withCrs = text;
+        withCrs.replace(format.loneCr, QLatin1Char('\r'));
+        return encodeFileText(withCrs, {format.lineEnd, format.encoding, QChar()});
+    }
+    return encodingFor(text, format.encoding) == TextEncoding::Latin1 ? text.toLatin1() : text.toUtf8();
+}
+
 QByteArray encodeText(const QString& text, TextFormat format)
 {
+    if (format.lineEnd == LineEnd::Lf) return encodeFileText(text, format);
     QString lines = text;
-    if (format.lineEnd == LineEnd::CrLf) lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return encodingFor(lines, format.encoding) == TextEncoding::Latin1 ? lines.toLatin1() : lines.toUtf8();
+    lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return encodeFileText(lines, format);
 }
 
 std::optional<QString> writeFileReplacing(const QString& path, const QByteArray& bytes)

@@ -3,6 +3,8 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace orvex::owl {
@@ -19,22 +21,91 @@ FileEditor::FileEditor(const QString& fileName, Prompter& prompter, QWidget* par
     m_handlers.set(cm::kEditFindNext, [this] { findNext(); });
 }
 
+namespace {
+
+// Marks a line whose end is not the file's usual one. Only such lines carry
+// a mark, so a file with one kind of line end costs nothing more.
+class OtherLineEnd : public QTextBlockUserData {};
+
+LineEnd otherThan(LineEnd end) { return end == LineEnd::Lf ? LineEnd::CrLf : LineEnd::Lf; }
+
+}  // namespace
+
 void FileEditor::setUp()
 {
     updateCaption();
     if (!m_fileName.isEmpty()) {
-        const LoadedText loaded = readTextFile(m_fileName);
-        if (loaded.ok) {
-            m_format = loaded.format;
-            m_edit->setPlainText(loaded.text);
+        LoadedText loaded = readTextFile(m_fileName);
+        if (loaded.ok()) {
+            try {
+                showText(loaded);
+            } catch (const std::bad_alloc&) {
+                // The check before reading estimates; should the control
+                // still run short, what it got is let go and said so.
+                m_edit->clear();
+                loaded.status = ReadStatus::Unreadable;
+                loaded.error = QStringLiteral("there is not enough memory to edit it");
+            }
+        }
+        if (loaded.status == ReadStatus::Unreadable) {
+            // The editor still opens under the name, empty; the file itself
+            // is not replaced by a save without a question.
+            m_unreadFile = m_fileName;
+            m_prompter.message(this, QStringLiteral("File error"),
+                               QStringLiteral("Unable to read file \"%1\": %2. The editor starts empty, and saving "
+                                              "asks before it replaces the file.")
+                                   .arg(m_fileName, loaded.error));
         }
     }
     m_edit->document()->setModified(false);
 }
 
+void FileEditor::showText(LoadedText& loaded)
+{
+    m_format = loaded.format;
+    QTextDocument& document = *m_edit->document();
+    if (loaded.text.size() > kColouredUpToBytes) {
+        // Colouring lays out every line of a large text at once.
+        for (QSyntaxHighlighter* colouring : document.findChildren<QSyntaxHighlighter*>())
+            colouring->setDocument(nullptr);
+    }
+    m_edit->setPlainText(loaded.text);
+    loaded.text = QString();
+    QTextBlock block = document.begin();
+    int number = 0;
+    for (const int line : loaded.otherEnds) {
+        while (block.isValid() && number < line) {
+            block = block.next();
+            ++number;
+        }
+        if (block.isValid()) block.setUserData(new OtherLineEnd);
+    }
+}
+
+QString FileEditor::fileText() const
+{
+    const QString usual = m_format.lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString other = otherThan(m_format.lineEnd) == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    const QTextDocument& document = *m_edit->document();
+    text.reserve(document.characterCount() + document.blockCount());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        text += block.text();
+        if (block.next().isValid()) text += dynamic_cast<OtherLineEnd*>(block.userData()) ? other : usual;
+    }
+    return text;
+}
+
 std::string FileEditor::textBytes() const
 {
-    return encodeText(m_edit->text(), {LineEnd::Lf, m_format.encoding}).toStdString();
+    QString text;
+    const QTextDocument& document = *m_edit->document();
+    text.reserve(document.characterCount());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) text += u'\n';
+        text += block.text();
+    }
+    return encodeFileText(text, m_format).toStdString();
 }
 
 QString FileEditor::caption() const { return m_fileName.isEmpty() ? QStringLiteral("(Untitled)") : m_fileName; }
@@ -70,8 +141,16 @@ bool FileEditor::saveAs()
 
 bool FileEditor::write()
 {
-    const QString text = m_edit->text();
-    const QByteArray bytes = encodeText(text, m_format);
+    if (!m_unreadFile.isEmpty() && QFileInfo(m_unreadFile) == QFileInfo(m_fileName) && QFileInfo::exists(m_fileName)) {
+        const Answer answer = m_prompter.question(
+            this, QStringLiteral("File Changed"),
+            QStringLiteral("File \"%1\" could not be read when it was opened, so this editor does not hold its "
+                           "text. Replace the file with the editor's text?")
+                .arg(m_fileName));
+        if (answer != Answer::Yes) return false;
+    }
+    const QString text = fileText();
+    const QByteArray bytes = encodeFileText(text, m_format);
     if (const std::optional<QString> why = writeFileReplacing(m_fileName, bytes)) {
         m_prompter.message(this, QStringLiteral("File error"),
                            QStringLiteral("Unable to write file \"%1\": %2.").arg(m_fileName, *why));
@@ -79,6 +158,7 @@ bool FileEditor::write()
     }
     // A Latin-1 file that had to become UTF-8 stays UTF-8, as it is on disk.
     m_format.encoding = encodingFor(text, m_format.encoding);
+    m_unreadFile.clear();
     m_edit->document()->setModified(false);
     return true;
 }
@@ -179,6 +259,23 @@ void FileEditor::runSearch(SearchStep step)
         if (!m_search.replaceAll) return;
     }
     if (!foundAny) reportNotFound();
+}
+
+bool confirmOpening(const QString& path, Prompter& prompter, QWidget* owner)
+{
+    const OpenCheck check = checkFileToEdit(path);
+    switch (check.verdict) {
+    case OpenCheck::Verdict::New:
+    case OpenCheck::Verdict::Open:
+        return true;
+    case OpenCheck::Verdict::Ask:
+        return prompter.question(owner, QStringLiteral("Large file"), largeFileQuestion(path, check.size)) ==
+               Answer::Yes;
+    case OpenCheck::Verdict::Refuse:
+        break;
+    }
+    prompter.message(owner, QStringLiteral("File error"), check.why);
+    return false;
 }
 
 }  // namespace orvex::owl

@@ -21,15 +21,18 @@ public:
     /// An empty name makes an unnamed window. Nothing is read until setUp().
     FileEditor(const QString& fileName, Prompter& prompter, QWidget* parent = nullptr);
 
-    /// Sets the caption and reads the named file; a file that cannot be read
-    /// leaves the text empty and the name in place. The text starts unchanged.
+    /// Sets the caption and reads the named file. A missing file leaves the
+    /// text empty for a new file; one that exists but cannot be read does
+    /// too, says why in a box, and is not replaced by a save without asking.
+    /// The text starts unchanged.
     virtual void setUp();
 
     EditControl& editControl() { return *m_edit; }
     const EditControl& editControl() const { return *m_edit; }
     const QString& fileName() const { return m_fileName; }
     /// The whole text as bytes in the file's own encoding, the lines joined
-    /// by LF: what a program reading the saved file would see of it.
+    /// by LF, lone CRs as CRs: what a program reading the saved file would
+    /// see of it.
     std::string textBytes() const;
     /// The file name, or "(Untitled)".
     QString caption() const;
@@ -66,6 +69,9 @@ protected:
 
 private:
     bool write();
+    void showText(LoadedText& loaded);
+    /// The text as the file holds it: each line with its own end.
+    QString fileText() const;
     void updateCaption();
     enum class SearchStep { FindOne, Replace };
     void runSearch(SearchStep step);
@@ -76,11 +82,20 @@ private:
     EditControl* m_edit;
     QString m_fileName;
     TextFormat m_format;
+    // The file that existed but could not be read into this editor, if any.
+    QString m_unreadFile;
     SearchRecord m_search;
     bool m_lastWasReplace = false;
     bool m_closeApproved = false;
     bool m_marksUnsaved = false;
     CommandHandlers m_handlers;
 };
+
+/// The one gate before an editor opens a named file: a folder, a pipe, a
+/// device or a file beyond the editor's size is refused with a box saying
+/// why, and a large file is opened only when the question is answered Yes.
+/// Looks at the file without opening it. True when the editor may open it
+/// (a missing file included: it becomes a new one).
+bool confirmOpening(const QString& path, Prompter& prompter, QWidget* owner);
 
 }  // namespace orvex::owl

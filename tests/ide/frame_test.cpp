@@ -447,7 +447,7 @@ private slots:
 
         QVERIFY(!m_frame->openEditor(m_dir.path()));
         QCOMPARE(m_frame->editors().size(), 2);
-        QVERIFY(m_prompter.log.last().startsWith("message|Ormi Error|"));
+        QVERIFY(m_prompter.log.last().startsWith("message|File error|"));
         QVERIFY(m_prompter.log.last().contains("is a folder"));
 
         const QString missing = m_dir.filePath("not-yet.m3d");

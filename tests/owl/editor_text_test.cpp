@@ -31,7 +31,7 @@ TEST(TextFile, RoundTripKeepsBytes)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         const LoadedText loaded = decodeText(c.bytes);
-        ASSERT_TRUE(loaded.ok);
+        ASSERT_TRUE(loaded.ok());
         EXPECT_EQ(loaded.format.lineEnd, c.lineEnd);
         EXPECT_FALSE(loaded.text.contains(QLatin1Char('\r')));
         EXPECT_EQ(encodeText(loaded.text, loaded.format), c.bytes);
@@ -40,7 +40,7 @@ TEST(TextFile, RoundTripKeepsBytes)
 
 TEST(TextFile, LatinTextGainingOtherCharactersIsWrittenAsUtf8)
 {
-    TextFormat latin{LineEnd::Lf, TextEncoding::Latin1};
+    TextFormat latin{LineEnd::Lf, TextEncoding::Latin1, QChar()};
     EXPECT_EQ(encodeText(QStringLiteral("\u00e9\u20ac"), latin), QByteArray("\xc3\xa9\xe2\x82\xac"));
 }
 
@@ -75,7 +75,7 @@ TEST(TextFile, UnreadableFileIsReportedNotEmpty)
 {
     QTemporaryDir dir;
     const LoadedText loaded = readTextFile(dir.filePath("nothing-here.m3d"));
-    EXPECT_FALSE(loaded.ok);
+    EXPECT_FALSE(loaded.ok());
     EXPECT_FALSE(loaded.error.isEmpty());
 }
 

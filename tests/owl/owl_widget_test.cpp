@@ -10,12 +10,15 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPaintEngine>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTextItem>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvex::owl;
 
@@ -230,6 +233,92 @@ private slots:
         QVERIFY(editor->save());
         QCOMPARE(readAll(path), QByteArray("lcaf\xc3\xa9\n"));
         QCOMPARE(handedOut(), readAll(path));
+    }
+
+    // Each line keeps the end it was read with and a lone CR stays in its
+    // line, so a file saved after one edit differs only at the edit; runs
+    // get the lines as the programs read the file: CR LF and LF ends gone,
+    // lone CRs kept.
+    void lineEndsAndLoneCrsSurviveAnEdit_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::newRow("LF file with CR LF lines") << QByteArray("E1\nP\r\nW\nB\r\n") << QByteArray("E1\nP\nW\nB\n");
+        QTest::newRow("CR LF file with LF lines") << QByteArray("E1\r\nP\nW\r\nB") << QByteArray("E1\nP\nW\nB");
+        QTest::newRow("lone CRs") << QByteArray("E1\rx\nP\r\r\nW\r") << QByteArray("E1\rx\nP\r\nW\r");
+        QTest::newRow("binary, Latin-1") << QByteArray("\x01\r\xff\r\n\r\r\n\n\x80\rz\n", 13)
+                                         << QByteArray("\x01\r\xff\n\r\n\n\x80\rz\n", 11);
+        QTest::newRow("lone CR beside the CR symbol")
+            << QByteArray("a\xe2\x90\x8d\rb\n") << QByteArray("a\xe2\x90\x8d\rb\n");
+    }
+    void lineEndsAndLoneCrsSurviveAnEdit()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, lines);
+        const QString path = file("mixed.m3d", bytes);
+        auto editor = open(path);
+        QCOMPARE(QByteArray::fromStdString(editor->textBytes()), lines);
+        // One character typed at the start of the second line.
+        QTextCursor cursor(editor->editControl().document()->findBlockByNumber(1));
+        cursor.insertText(QStringLiteral("Q"));
+        QVERIFY(editor->save());
+        const qsizetype secondLine = bytes.indexOf('\n') + 1;
+        QCOMPARE(readAll(path), QByteArray(bytes).insert(secondLine, "Q"));
+    }
+
+    // A new line gets the file's usual end (that of its first line); the
+    // lines around it keep theirs.
+    void newLineTakesTheUsualEnd()
+    {
+        const QString path = file("grow.m3d", "E1\r\nP\nW\r\n");
+        auto editor = open(path);
+        QTextCursor cursor(editor->editControl().document()->findBlockByNumber(2));
+        cursor.insertText(QStringLiteral("B"));
+        cursor.insertBlock();
+        QVERIFY(editor->save());
+        QCOMPARE(readAll(path), QByteArray("E1\r\nP\nB\r\nW\r\n"));
+    }
+
+    // A file that exists but cannot be read (here a pipe, which must not be
+    // waited on) opens empty under its name with a box saying why, and Save
+    // replaces it only after a Yes.
+    void unreadableFileSaysWhyAndSaveAsksFirst()
+    {
+        const QString path = m_dir.filePath("pipe.m3d");
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        auto editor = open(path);
+        QCOMPARE(m_prompter.log.size(), 1);
+        QVERIFY(m_prompter.log[0].startsWith(
+            QStringLiteral("message|File error|Unable to read file \"%1\": it is not a plain file").arg(path)));
+        QCOMPARE(editor->caption(), path);
+        QVERIFY(editor->editControl().toPlainText().isEmpty());
+        type(*editor, "P\n");
+        m_prompter.answers = {Answer::No};
+        QVERIFY(!editor->save());
+        QVERIFY(m_prompter.log.last().startsWith("question|File Changed|File \"" + path + "\" could not be read"));
+        QVERIFY(!QFileInfo(path).isFile());
+        m_prompter.answers = {Answer::Yes};
+        QVERIFY(editor->save());
+        QCOMPARE(readAll(path), QByteArray("P\n"));
+        // Once written, the file is the editor's own: no more questions.
+        type(*editor, "W\n");
+        const qsizetype asked = m_prompter.log.size();
+        QVERIFY(editor->save());
+        QCOMPARE(m_prompter.log.size(), asked);
+    }
+
+    // A write-only file, as an ordinary user meets it (the superuser reads it).
+    void writeOnlyFileIsNotReplacedUnasked()
+    {
+        if (geteuid() == 0) QSKIP("the superuser can read a write-only file");
+        const QString path = file("wo.m3d", "secret\n");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        auto editor = open(path);
+        QVERIFY(m_prompter.log.value(0).startsWith("message|File error|Unable to read file"));
+        type(*editor, "P\n");
+        QVERIFY(!editor->save());
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readAll(path), QByteArray("secret\n"));
     }
 
     void failedSaveKeepsOldFileAndEdits()
