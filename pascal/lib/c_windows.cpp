@@ -12,6 +12,7 @@
 #include "window_plugin.h"
 #include "window_settings.h"
 
+#include "platform/dos/temporary_files.h"
 #include "platform/screen/program_stop.h"
 #include "platform/screen/screen_setting.h"
 
@@ -95,6 +96,8 @@ int32_t orv_window_create(const char* title, int32_t titleLength, int32_t x, int
         const orvex::owl::MenuResource* menuResource = orvex::pascal::findMenu(menu);
         std::unique_ptr<OrvWindow> made;
         if (setting->kind == orvex::screen::AdapterKind::PngFile) {
+            // The picture is a file written like any other: beyond a size limit its write fails, not the program.
+            orvex::dos::protectFileWrites();
             made = orvex::pascal::makeOffscreenWindow(width, height, menuResource, setting->pngPath,
                                                       handlersFor(paint, command, context));
         } else if (setting->kind == orvex::screen::AdapterKind::Window && displayNamed()) {

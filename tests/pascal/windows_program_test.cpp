@@ -7,6 +7,7 @@
 #include "pascal_tools.h"
 #include "rgb_png.h"
 #include "script_cases.h"
+#include "support/file_size_limit.h"
 
 #include "macro/interpreter.h"
 #include "orvex/project3.h"
@@ -129,6 +130,7 @@ public:
         return runChild({m_dir.file("program")}, m_dir.path().string(), environment);
     }
     RgbPicture picture() const { return orvex::test::readRgbPng(m_dir.file("program.png")); }
+    std::string file(const std::string& name) const { return m_dir.file(name); }
 
     /// Translates and compiles the script; false (after reporting) when either fails.
     bool build(const std::string& script) const
@@ -333,6 +335,28 @@ TEST(WindowsProgramErrors, EndWithAMessageThatSaysWhy)
         EXPECT_EQ(run.output, c.output);
         EXPECT_EQ(run.errors, c.errors);
     }
+}
+
+// The picture of a Windows-flavour program is written as any other file:
+// beyond a file size limit its write fails with a message, the older picture
+// stays whole, and the limit's signal does not end the program.
+TEST(WindowsProgramFiles, AFileSizeLimitIsAFailedWrite)
+{
+    ORVEX_REQUIRE_TOOLS();
+    const WindowFolder folder;
+    ASSERT_TRUE(folder.build("E1 lpyr #14 P"));
+    const std::string older(40, 'o');
+    orvex::test::writeText(folder.file("program.png"), older);
+    ChildRun run;
+    {
+        const orvex::test::FileSizeLimit limit(older.size() + 10);
+        run = folder.run();
+    }
+    EXPECT_EQ(run.endingSignal, 0) << "the limit ended the program";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("cannot write " + folder.file("program.png") + ": File too large"), std::string::npos)
+        << run.output << run.errors;
+    EXPECT_EQ(orvex::test::readText(folder.file("program.png")), older);
 }
 
 // orfpc compiles a rewritten copy: the user's file stays byte for byte as
