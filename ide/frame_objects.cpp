@@ -4,13 +4,18 @@
 #include "ide/command_table.h"
 #include "ide/objects/object_compile.h"
 #include "ide/objects/object_files.h"
+#include "ide/objects/object_source_highlighter.h"
 #include "ide/objects/source_marks.h"
 #include "ide/objects/source_preview.h"
 #include "ide/ormi_frame.h"
 #include "ide/resource_images.h"
+#include "ide/script_highlighter.h"
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QSyntaxHighlighter>
+#include <QTextDocument>
 
 namespace orvex::ide {
 
@@ -37,6 +42,7 @@ objects::ObjectPreview* newPreviewWindow(QWidget* owner, const QString& caption)
 FrameObjects::FrameObjects(OrmiFrame& frame) : QObject(&frame), m_frame(frame)
 {
     setObjectName(QStringLiteral("FrameObjects"));
+    m_compiler.setMaxThreadCount(1);
 }
 
 objects::ObjectPreview* FrameObjects::previewOf(ScriptEditor& editor) const
@@ -63,30 +69,69 @@ objects::ObjectPreview* FrameObjects::preview(ScriptEditor& editor)
     return preview;
 }
 
+struct FrameObjects::CompileRun {
+    QPointer<ScriptEditor> editor;
+    QString name;
+    std::atomic<bool> stop{false};
+    objects::CompiledSource checked;
+    objects::CompileReport report;
+};
+
+FrameObjects::~FrameObjects()
+{
+    if (m_compiling) m_compiling->stop.store(true);
+    m_compiler.waitForDone();
+}
+
 void FrameObjects::compileObjects(ScriptEditor& editor)
 {
-    const std::string text = objects::sourceSnapshot(editor);
-    const QString name = QFileInfo(editor.fileName()).fileName();
-    const objects::CompileReport report = objects::compileObjectFiles(text, editor.fileName().toStdString());
+    // A newer request stands for a newer text.
+    if (m_compiling) m_compiling->stop.store(true);
+    auto run = std::make_shared<CompileRun>();
+    run->editor = &editor;
+    run->name = QFileInfo(editor.fileName()).fileName();
+    m_compiling = run;
+    emit statusText(QStringLiteral("Compiling the objects of %1...").arg(run->name));
+    m_compiler.start([this, run, text = objects::sourceSnapshot(editor), path = editor.fileName().toStdString()] {
+        // The check is the part that takes long, and it writes nothing, so it
+        // may be stopped; the writing that follows a good check goes to its end.
+        run->checked = objects::compileObjectSource(text, run->name.toStdString(), &run->stop);
+        if (!run->checked.cancelled) run->report = objects::compileObjectFiles(text, path);
+        QMetaObject::invokeMethod(this, [this, run] { finishCompile(run); }, Qt::QueuedConnection);
+    });
+}
+
+void FrameObjects::finishCompile(const std::shared_ptr<CompileRun>& run)
+{
+    if (m_compiling == run) m_compiling.reset();
+    if (run->checked.cancelled) {
+        emit statusText(QStringLiteral("Compile Objects of %1 cancelled; nothing was written").arg(run->name));
+        emit compileEnded();
+        return;
+    }
+    const objects::CompileReport& report = run->report;
     if (report.exitCode != 0) {
-        // The compile that marks has the same parse; its place goes in the editor.
-        const objects::CompiledSource compiled = objects::compileObjectSource(text, name.toStdString());
-        if (const objects::SourceDiagnostic* error = compiled.firstError()) {
-            objects::markDiagnostics(editor.editControl(), compiled.diagnostics);
-            objects::moveCaretTo(editor.editControl(), *error);
-            emit statusText(objects::diagnosticText(*error));
+        if (ScriptEditor* editor = run->editor) {
+            // The check had the same parse; its place goes in the editor.
+            if (const objects::SourceDiagnostic* error = run->checked.firstError()) {
+                objects::markDiagnostics(editor->editControl(), run->checked.diagnostics);
+                objects::moveCaretTo(editor->editControl(), *error);
+                emit statusText(objects::diagnosticText(*error));
+            }
         }
         m_frame.prompter().message(&m_frame, QStringLiteral("Compile Objects"),
                                    QString::fromStdString(report.text).trimmed());
+        emit compileEnded();
         return;
     }
     QString written;
     for (const std::string& path : report.written) written += QStringLiteral("\n") + QString::fromStdString(path);
     const QString summary = report.written.empty()
-                                ? QStringLiteral("%1 defines no object to write (NOGEN everywhere).").arg(name)
+                                ? QStringLiteral("%1 defines no object to write (NOGEN everywhere).").arg(run->name)
                                 : QStringLiteral("%1 object files written:").arg(report.written.size()) + written;
     m_frame.prompter().message(&m_frame, QStringLiteral("Compile Objects"), summary);
-    emit statusText(QStringLiteral("%1 object files written beside %2").arg(report.written.size()).arg(name));
+    emit statusText(QStringLiteral("%1 object files written beside %2").arg(report.written.size()).arg(run->name));
+    emit compileEnded();
 }
 
 objects::ObjectPreview* FrameObjects::showObjectFile(const QString& fileName)
@@ -103,6 +148,33 @@ void FrameObjects::editorActivated(ScriptEditor& editor)
         emit statusText(open->statusText().section(QLatin1Char('\n'), 0, 0));
 }
 
-void FrameObjects::editorClosing(ScriptEditor& editor) { delete previewOf(editor); }
+void FrameObjects::editorClosing(ScriptEditor& editor)
+{
+    if (m_compiling && m_compiling->editor == &editor) m_compiling->stop.store(true);
+    delete previewOf(editor);
+}
+
+void FrameObjects::editorRenamed(ScriptEditor& editor)
+{
+    const bool objectSource = editor.isObjectSource();
+    if (!objectSource) delete previewOf(editor);
+    // Colours follow the kind, where the editor has colours (a large text has none).
+    QTextDocument* document = editor.editControl().document();
+    bool coloured = false;
+    bool rightKind = false;
+    for (QSyntaxHighlighter* colouring : document->findChildren<QSyntaxHighlighter*>()) {
+        if (!colouring->document()) continue;
+        coloured = true;
+        if ((dynamic_cast<objects::ObjectSourceHighlighter*>(colouring) != nullptr) == objectSource)
+            rightKind = true;
+        else
+            delete colouring;
+    }
+    if (!coloured || rightKind) return;
+    if (objectSource)
+        new objects::ObjectSourceHighlighter(document);
+    else
+        new ScriptHighlighter(document);
+}
 
 }  // namespace orvex::ide

@@ -3,10 +3,15 @@
 // errors marked, Compile Objects writing beside the source, object files.
 #include "ide/command_table.h"
 #include "ide/frame_objects.h"
+#include "ide/objects/object_source_highlighter.h"
 #include "ide/ormi_frame.h"
+#include "ide/script_highlighter.h"
 #include "support/scripted_prompter.h"
 
 #include <QAction>
+#include <QDir>
+#include <QSyntaxHighlighter>
+#include <QTextDocument>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
@@ -35,6 +40,17 @@ class FrameObjectsTest : public QObject {
     static void waitForCompile(objects::ObjectPreview& preview, int count)
     {
         QTRY_VERIFY_WITH_TIMEOUT(preview.compileCount() >= count, 5000);
+    }
+
+    /// Compile Objects runs on a worker: the command returns at once, and
+    /// the result comes back to the frame's thread.
+    void compileAndWait()
+    {
+        QSignalSpy ended(&objects(), &FrameObjects::compileEnded);
+        m_frame->dispatchCommand(cmd::kCompileObjects);
+        QVERIFY(objects().isCompiling());
+        QVERIFY(ended.wait(10000));
+        QVERIFY(!objects().isCompiling());
     }
 
 private slots:
@@ -110,7 +126,7 @@ private slots:
     void compileObjectsWritesBesideTheSource()
     {
         m_frame->openDocument(copySample("table.3dd"));
-        m_frame->dispatchCommand(cmd::kCompileObjects);
+        compileAndWait();
         const QString written = m_dir.filePath(QStringLiteral("TABLE.3ds"));
         QVERIFY(QFile::exists(written));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("LEG.3d2"))));  // NOGEN
@@ -126,12 +142,99 @@ private slots:
         out.write("SIMPLEOBJECT BAD +\n  POINT 1 0 0 0 +\n  LINE 1 x\n");
         out.close();
         m_frame->openDocument(path);
-        m_frame->dispatchCommand(cmd::kCompileObjects);
+        compileAndWait();
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("BAD.3d2"))));
         QVERIFY(m_prompter.log.value(0).contains(QStringLiteral("3D point reference number expected, Aborting")));
         const QTextCursor caret = m_frame->activeEditor()->editControl().textCursor();
         QCOMPARE(caret.blockNumber(), 2);
         QCOMPARE(caret.positionInBlock(), 9);
+    }
+
+    // A Compile Objects whose editor closes before its check ends writes nothing.
+    void closingTheEditorCancelsACompileNotYetWriting()
+    {
+        QString source;
+        for (int i = 0; i < 3000; ++i)
+            source += QStringLiteral("SIMPLEOBJECT O%1 POINT 1 0 0 0 POINT 2 %1 1 1 LINE 1 2\n").arg(i);
+        const QString path = m_dir.filePath(QStringLiteral("many.3dd"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(source.toLatin1());
+        out.close();
+        m_frame->openDocument(path);
+        ScriptEditor* editor = m_frame->activeEditor();
+        QSignalSpy ended(&objects(), &FrameObjects::compileEnded);
+        QSignalSpy status(&objects(), &FrameObjects::statusText);
+        m_frame->dispatchCommand(cmd::kCompileObjects);
+        editor->approveClose();
+        editor->subWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(ended.wait(20000));
+        // Either the check was stopped and nothing was written, or it had
+        // ended and every file was written: never a part of them.
+        const bool cancelled = status.last().at(0).toString().contains(QStringLiteral("cancelled"));
+        const int written = QDir(m_dir.path()).entryList({QStringLiteral("O*.3d2")}).size();
+        QCOMPARE(written, cancelled ? 0 : 3000);
+    }
+
+    // Save As to the other kind of file changes the editor's commands,
+    // colours, palette and preview at once.
+    void saveAsChangesTheKind()
+    {
+        m_frame->openDocument(copySample("spin.m3d"));
+        ScriptEditor* editor = m_frame->activeEditor();
+        const auto colouring = [editor] {
+            for (QSyntaxHighlighter* found :
+                 editor->editControl().document()->findChildren<QSyntaxHighlighter*>()) {
+                if (found->document()) return found;
+            }
+            return static_cast<QSyntaxHighlighter*>(nullptr);
+        };
+        const auto paletteShown = [editor] {
+            for (QWidget* child : editor->findChildren<QWidget*>()) {
+                if (child->isWindow() && child->isVisible()) return true;
+            }
+            return false;
+        };
+        QVERIFY(dynamic_cast<ScriptHighlighter*>(colouring()));
+        QVERIFY(paletteShown());
+
+        m_prompter.fileNames = {m_dir.filePath(QStringLiteral("spin.3dd"))};
+        QVERIFY(editor->saveAs());
+        QVERIFY(editor->isObjectSource());
+        QCOMPARE(m_frame->action(cmd::kAnimate)->text(), QStringLiteral("&Preview object"));
+        QVERIFY(enabled(cmd::kCompileObjects) && !enabled(cmd::kGenerateDos));
+        QVERIFY(dynamic_cast<objects::ObjectSourceHighlighter*>(colouring()));
+        QVERIFY(!paletteShown());
+        m_frame->dispatchCommand(cmd::kAnimate);
+        QPointer<objects::ObjectPreview> preview = objects().previewOf(*editor);
+        QVERIFY(preview);
+
+        m_prompter.fileNames = {m_dir.filePath(QStringLiteral("spin2.m3d"))};
+        QVERIFY(editor->saveAs());
+        QCOMPARE(m_frame->action(cmd::kAnimate)->text(), QStringLiteral("&Animate"));
+        QVERIFY(enabled(cmd::kGenerateDos) && !enabled(cmd::kCompileObjects));
+        QVERIFY(dynamic_cast<ScriptHighlighter*>(colouring()));
+        QVERIFY(paletteShown());
+        QVERIFY(preview.isNull());
+    }
+
+    // Picking another object in the preview puts its account in the status line.
+    void pickingAnObjectTellsTheStatusLine()
+    {
+        m_frame->openDocument(copySample("table.3dd"));
+        ScriptEditor& editor = *m_frame->activeEditor();
+        m_frame->dispatchCommand(cmd::kAnimate);
+        objects::ObjectPreview* preview = objects().previewOf(editor);
+        QVERIFY(preview);
+        waitForCompile(*preview, 1);
+        QSignalSpy status(&objects(), &FrameObjects::statusText);
+        preview->selectObject(QStringLiteral("LEG"));
+        QVERIFY(!status.isEmpty());
+        QVERIFY2(status.last().at(0).toString().startsWith(QStringLiteral("LEG: ")),
+                 qPrintable(status.last().at(0).toString()));
+        preview->selectObject(QStringLiteral("TOP"));
+        QVERIFY(status.last().at(0).toString().startsWith(QStringLiteral("TOP: ")));
     }
 
     void theDesktopKeepsObjectSourcesAsEditors()
