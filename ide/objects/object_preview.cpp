@@ -265,6 +265,7 @@ void ObjectPreview::showMessage(const QString& text)
     m_objects.clear();
     showObjects({});
     m_status->setText(text);
+    emit statusChanged(text);
     redraw();
 }
 
@@ -408,6 +409,7 @@ void ObjectPreview::updateStatus()
     if (firstError == m_diagnostics.end() && !m_diagnostics.empty())
         text += QStringLiteral("\n") + diagnosticText(m_diagnostics.front());
     m_status->setText(text);
+    emit statusChanged(text);
 }
 
 }  // namespace orvex::ide::objects

@@ -65,6 +65,8 @@ public:
 signals:
     /// A compile has finished and its diagnostics are in place.
     void compiled();
+    /// The account line changed: another compile, another object picked, a message.
+    void statusChanged(const QString& text);
 
 private:
     class Picture;

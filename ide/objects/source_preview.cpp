@@ -31,6 +31,14 @@ SourcePreview::SourcePreview(owl::FileEditor& editor, ObjectPreview& preview)
     connect(editor.editControl().document(), &QTextDocument::contentsChanged, &m_quiet,
             qOverload<>(&QTimer::start));
     connect(&preview, &ObjectPreview::compiled, this, &SourcePreview::compiled);
+    // The account line is set more than once on the way to a picture; the
+    // status line hears of each change once.
+    connect(&preview, &ObjectPreview::statusChanged, this, [this](const QString& text) {
+        const QString line = text.section(QLatin1Char('\n'), 0, 0);
+        if (line == m_lastStatus) return;
+        m_lastStatus = line;
+        emit statusChanged(line);
+    });
     refresh();
 }
 
@@ -55,7 +63,6 @@ void SourcePreview::refresh()
 void SourcePreview::compiled()
 {
     if (m_editor) markDiagnostics(m_editor->editControl(), m_preview.diagnostics());
-    emit statusChanged(m_preview.statusText().section(QLatin1Char('\n'), 0, 0));
 }
 
 }  // namespace orvex::ide::objects

@@ -53,6 +53,7 @@ private:
     QPointer<owl::FileEditor> m_editor;
     ObjectPreview& m_preview;
     QTimer m_quiet;
+    QString m_lastStatus;
 };
 
 }  // namespace orvex::ide::objects
