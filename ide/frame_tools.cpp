@@ -207,11 +207,17 @@ void FrameTools::enableTool(int id, bool enabled)
 
 void FrameTools::editorCreated(ScriptEditor& editor)
 {
-    ToolPalette* made = ensurePalette(editor);
-    if (m_frame.activeEditor() == &editor) made->editorActivated();
+    if (m_frame.activeEditor() == &editor) editorActivated(editor);
 }
 
-void FrameTools::editorActivated(ScriptEditor& editor) { ensurePalette(editor)->editorActivated(); }
+// The palette's buttons insert script commands: an object source has no use for them.
+void FrameTools::editorActivated(ScriptEditor& editor)
+{
+    if (editor.isObjectSource())
+        editorDeactivated(editor);
+    else
+        ensurePalette(editor)->editorActivated();
+}
 
 void FrameTools::editorDeactivated(ScriptEditor& editor)
 {

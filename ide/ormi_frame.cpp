@@ -150,6 +150,11 @@ void OrmiFrame::wireEditor(ScriptEditor& editor)
     connect(&editor, &ScriptEditor::runReportChanged, this, [this, &editor] {
         if (activeEditor() == &editor) m_tools->showRunReportOf(&editor);
     });
+    // Save As may change the kind of file the editor holds, and with it its commands.
+    connect(&editor, &owl::FileEditor::fileNameChanged, this, [this, &editor] {
+        m_objects->editorRenamed(editor);
+        if (activeEditor() == &editor) childActivated(editor.subWindow(), nullptr);
+    });
 }
 
 void OrmiFrame::runScriptCommand(ScriptEditor& editor, int id)
