@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "objcompiler/orx_command_line.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,14 @@ void checkToolRules(const std::vector<std::string>& parameters)
         require(!line.fileNames.empty() && line.fileNames.size() <= 2, "an accepted line without one or two names");
         require(line.fileNames == namesOnTheLine(parameters), "the names accepted are not the names given");
         break;
-    case cli::Verdict::Kind::ShowUsage:
-        require(line.verdict.exitCode == cli::kUsageExitCode && shown.ends_with("usage\n"),
-                "a usage verdict without the usage text or its exit code");
+    case cli::Verdict::Kind::ShowUsage: {
+        // --help and --version ask for the usage text, which is then no error.
+        const bool helpAsked = std::ranges::any_of(parameters, cli::isHelpRequest);
+        const bool codeFits = line.verdict.exitCode == cli::kUsageExitCode ||
+                              (line.verdict.exitCode == cli::kHelpExitCode && helpAsked && line.verdict.message.empty());
+        require(codeFits && shown.ends_with("usage\n"), "a usage verdict without the usage text or its exit code");
         break;
+    }
     case cli::Verdict::Kind::Stop:
         require(line.verdict.exitCode == kStopCode && shown == "quit\n", "a stop lost its message or code");
         break;
