@@ -22,13 +22,9 @@ std::string flavourName(Flavour flavour) { return flavour == Flavour::Windows ? 
 // the errno of the step that failed.
 int replaceFile(const std::filesystem::path& target, const std::string& text)
 {
-    dos::ReplacingFile file;
-    if (const dos::ReplaceResult opened = file.openPath(target.string()); !opened.ok())
-        return opened.systemError != 0 ? opened.systemError : EIO;
-    file.write(std::as_bytes(std::span(text.data(), text.size())));
-    if (const dos::ReplaceResult committed = file.commit(); !committed.ok())
-        return committed.systemError != 0 ? committed.systemError : EIO;
-    return 0;
+    const dos::ReplaceResult replaced = dos::replaceWholePath(target.string(), std::as_bytes(std::span(text.data(), text.size())));
+    if (replaced.ok()) return 0;
+    return replaced.systemError != 0 ? replaced.systemError : EIO;
 }
 
 // The generator's word about a place, in the form ork gives it.

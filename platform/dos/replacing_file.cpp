@@ -240,4 +240,12 @@ ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byt
     return file.commit();
 }
 
+ReplaceResult replaceWholePath(const std::string& path, std::span<const std::byte> bytes)
+{
+    ReplacingFile file;
+    if (ReplaceResult opened = file.openPath(path); !opened.ok()) return opened;
+    file.write(bytes);
+    return file.commit();
+}
+
 }  // namespace orvex::dos

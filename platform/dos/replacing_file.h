@@ -91,5 +91,7 @@ bool replacesOpenFile(const std::string& name, std::FILE* file);
 ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes);
 /// The same, resolving the name through names.
 ReplaceResult replaceWholeFile(const std::string& name, std::span<const std::byte> bytes, FolderNames& names);
+/// The same for a path of this system, taken as it is spelled.
+ReplaceResult replaceWholePath(const std::string& path, std::span<const std::byte> bytes);
 
 }  // namespace orvex::dos
