@@ -22,7 +22,8 @@ std::string flavourName(Flavour flavour) { return flavour == Flavour::Windows ? 
 // the errno of the step that failed.
 int replaceFile(const std::filesystem::path& target, const std::string& text)
 {
-    const dos::ReplaceResult replaced = dos::replaceWholePath(target.string(), std::as_bytes(std::span(text.data(), text.size())));
+    const dos::ReplaceResult replaced =
+        dos::replaceWholePath(target.string(), std::as_bytes(std::span(text.data(), text.size())));
     if (replaced.ok()) return 0;
     return replaced.systemError != 0 ? replaced.systemError : EIO;
 }

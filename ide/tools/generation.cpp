@@ -39,7 +39,8 @@ std::string cannotWrite(int error)
 // the errno of the step that failed.
 int replaceFile(const std::filesystem::path& target, const std::string& text)
 {
-    const dos::ReplaceResult replaced = dos::replaceWholePath(target.string(), std::as_bytes(std::span(text.data(), text.size())));
+    const dos::ReplaceResult replaced =
+        dos::replaceWholePath(target.string(), std::as_bytes(std::span(text.data(), text.size())));
     if (replaced.ok()) return 0;
     return replaced.systemError != 0 ? replaced.systemError : EIO;
 }
@@ -57,9 +58,9 @@ GenerationOutcome generateProgramFile(const GenerationRequest& request)
     if (!outcome.ok()) {
         // The message may quote bytes of the script; they are shown as ork shows them.
         const std::string message = dos::printableText(outcome.message);
-        GenerationOutcome failed = failure(message + "\nLine " + std::to_string(outcome.line) + ", column " +
-                                           std::to_string(outcome.column) + ". " + kGeneratedProgramName +
-                                           " was not written.");
+        GenerationOutcome failed =
+            failure(message + "\nLine " + std::to_string(outcome.line) + ", column " + std::to_string(outcome.column) +
+                    ". " + kGeneratedProgramName + " was not written.");
         failed.line = outcome.line;
         failed.column = outcome.column;
         failed.message = message;
