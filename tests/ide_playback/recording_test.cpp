@@ -276,15 +276,23 @@ TEST(SaveRun, WritesTheAnimatorsFilesByteForByte)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        const char* prefix = c.kind == RunFile::Gif ? "gif:" : "png:";
-        const test::ChildRun orn = runOrn(dir, c.script, prefix + dir.file("orn"), c.speed);
-        ASSERT_TRUE(orn.exitCode == 0 || orn.exitCode == 100) << orn.output << orn.errors;
         const SaveOutcome saved =
             saveRun(recorded(c.script, Look::Dos), c.kind, dir.file("ide"), c.speed ? std::stod(c.speed) : 1.0);
         ASSERT_TRUE(saved.written) << saved.message;
-        const std::string expected = readBytes(dir.file("orn"));
+        const std::string ide = readBytes(dir.file("ide"));
+        // The animator paces by the wall clock: on a busy machine (or under
+        // the sanitizers) its computing between paints can push a paint into
+        // the next frame, which the window's replay, timed by the paints
+        // alone, never does. Such a run is made again before it counts.
+        const char* prefix = c.kind == RunFile::Gif ? "gif:" : "png:";
+        std::string expected;
+        for (int attempt = 0; attempt < 4 && expected != ide; ++attempt) {
+            const test::ChildRun orn = runOrn(dir, c.script, prefix + dir.file("orn"), c.speed);
+            ASSERT_TRUE(orn.exitCode == 0 || orn.exitCode == 100) << orn.output << orn.errors;
+            expected = readBytes(dir.file("orn"));
+        }
         EXPECT_GT(expected.size(), 100u);
-        EXPECT_TRUE(readBytes(dir.file("ide")) == expected);
+        EXPECT_TRUE(ide == expected);
     }
 }
 
