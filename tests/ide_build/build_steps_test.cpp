@@ -68,9 +68,9 @@ TEST(BuildPlan, TheProgramGoesBesideItsScriptAndAnUnnamedOneIntoTheIdesFolder)
         const char* source;
         const char* program;
     } kCases[] = {
-        {"named script", "/work/anim/spin.m3d", "/work/anim/spin.pas", "/work/anim/spin"},
-        {"only the last extension goes", "/work/anim/a.b.m3d", "/work/anim/a.b.pas", "/work/anim/a.b"},
-        {"case of the name kept", "/work/anim/Spin.M3D", "/work/anim/Spin.pas", "/work/anim/Spin"},
+        {"named script", "/home/ann/anim/spin.m3d", "/home/ann/anim/spin.pas", "/home/ann/anim/spin"},
+        {"only the last extension goes", "/home/ann/anim/a.b.m3d", "/home/ann/anim/a.b.pas", "/home/ann/anim/a.b"},
+        {"case of the name kept", "/home/ann/anim/Spin.M3D", "/home/ann/anim/Spin.pas", "/home/ann/anim/Spin"},
         {"unnamed", "", "/ide/OrProg.pas", "/ide/OrProg"},
     };
     for (const auto& c : kCases) {
