@@ -101,14 +101,15 @@ void IdeScriptHost::releasePens()
 }
 
 ScriptRun paintScriptRun(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
-                         std::chrono::milliseconds bound, const std::atomic<bool>* stop)
+                         std::chrono::milliseconds bound, const std::atomic<bool>* stop,
+                         macro::CompiledScript* compiled)
 {
     image.fill({255, 255, 255});
     gdi::DeviceContext dc(image);
-    IdeScriptHost host(dc, windowViewport(recordedWidth, recordedHeight), source,
-                       IdeScriptHost::Clock::now() + bound, stop);
+    IdeScriptHost host(dc, windowViewport(recordedWidth, recordedHeight), source, IdeScriptHost::Clock::now() + bound,
+                       stop);
     ScriptRun run;
-    run.outcome = macro::runScript(host);
+    run.outcome = compiled ? macro::runScript(host, *compiled) : macro::runScript(host);
     run.firstError = host.firstError();
     run.lineReached = host.lineReached();
     return run;

@@ -4,6 +4,7 @@
 // every run bounded in time so that a script with a huge loop ends.
 #pragma once
 
+#include "macro/interpreter.h"
 #include "macro/script_host.h"
 #include "orvex/win/win_canvas.h"
 #include "platform/gdi/device_context.h"
@@ -99,9 +100,11 @@ struct ScriptRun {
 
 /// One paint: the image whitened, then one complete run of the script with
 /// the recorded size as the extents of the projection, ended by `stop` or
-/// once `bound` has passed.
+/// once `bound` has passed. `compiled`, when given, keeps the script's lines
+/// compiled from one paint to the next (one run at a time).
 ScriptRun paintScriptRun(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
-                         std::chrono::milliseconds bound, const std::atomic<bool>* stop = nullptr);
+                         std::chrono::milliseconds bound, const std::atomic<bool>* stop = nullptr,
+                         macro::CompiledScript* compiled = nullptr);
 /// The same paint, answering only how the run ended.
 macro::RunOutcome paintScript(const ScriptSource& source, gdi::RgbImage& image, int recordedWidth, int recordedHeight,
                               std::chrono::milliseconds bound, const std::atomic<bool>* stop = nullptr);

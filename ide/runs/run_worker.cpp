@@ -66,7 +66,7 @@ void RunWorker::work()
         const QSize size = job.request.pictureSize;
         FinishedRun finished{gdi::RgbImage(std::max(1, size.width()), std::max(1, size.height())), {}, m_bound};
         finished.run = paintScriptRun(job.request.source, finished.picture, job.request.extents.width(),
-                                   job.request.extents.height(), m_bound, &m_stop);
+                                   job.request.extents.height(), m_bound, &m_stop, &m_compiled);
 
         lock.lock();
         // A run stopped for a newer request or a cancellation shows nothing.

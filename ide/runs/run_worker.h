@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ide/ide_script_host.h"
+#include "macro/compiled_script.h"
 #include "platform/gdi/device_context.h"
 
 #include <QObject>
@@ -89,6 +90,9 @@ private:
     bool m_quit = false;
     // Read by the run in progress, which polls it between commands.
     std::atomic<bool> m_stop{false};
+    // The worker thread's alone: the script's lines compiled by earlier runs,
+    // so that a run after a one-line change compiles that line only.
+    macro::CompiledScript m_compiled;
     // The owning thread's side.
     std::optional<FinishedRun> m_delivered;
     bool m_wanted = false;

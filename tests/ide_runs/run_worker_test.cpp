@@ -85,6 +85,30 @@ TEST(RunWorker, HandsBackThePictureTheScriptDraws)
     EXPECT_FALSE(run.run.firstError);
 }
 
+// The worker keeps the lines it compiled from run to run: each edit of the
+// text, lines changed, added and taken away, still draws what a fresh run
+// of the new text draws.
+TEST(RunWorker, EditedTextsDrawWhatAFreshRunDraws)
+{
+    const std::vector<std::vector<std::string>> kEdits{
+        kPyramid,
+        {"E1 lpyr", "rY 50 #9 P"},
+        {"E1 lpyr", "rY 50 #9 P", "rX 20 #12 P"},
+        {"E1 lcube", "rY 50 #9 P"},
+        {"E1 lcube"},
+        {"E1 lcube", "V1=3 >V1 rY 10 P <"},
+    };
+    RunWorker worker(kNoBound);
+    Delivered delivered(worker);
+    for (std::size_t edit = 0; edit < kEdits.size(); ++edit) {
+        SCOPED_TRACE(edit);
+        worker.start(request(kEdits[edit]));
+        ASSERT_TRUE(delivered.settle());
+        ASSERT_EQ(delivered.runs().size(), edit + 1);
+        EXPECT_EQ(delivered.runs().back().picture.pixels(), drawn(kEdits[edit]));
+    }
+}
+
 // The endless run stops as soon as the newer request comes, and only the
 // newer one is shown: with no bound to end it, waiting for its end would
 // never return.
