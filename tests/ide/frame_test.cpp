@@ -510,6 +510,24 @@ private slots:
         QVERIFY(help->browser().source().toLocalFile().endsWith("using-help.md"));
     }
 
+    // The help's entry for File Open names every kind of file the dialog
+    // lists, so that a kind the frame learns to open is not left unsaid.
+    void helpNamesEveryPatternTheOpenDialogOffers()
+    {
+        m_frame->dispatchCommand(cm::kFileOpen);
+        QCOMPARE(m_prompter.log.size(), 1);
+        const QStringList offered = m_prompter.log.first().section('|', 1).split(' ', Qt::SkipEmptyParts);
+        QVERIFY(offered.size() > 1);
+        QFile page(QStringLiteral(ORMI_TEST_HELP_DIR "/contents.md"));
+        QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+        QString row;
+        for (const QString& line : QString::fromUtf8(page.readAll()).split('\n'))
+            if (line.startsWith(QStringLiteral("| File | Open... |"))) row = line;
+        QVERIFY(!row.isEmpty());
+        for (const QString& pattern : offered)
+            QVERIFY2(row.contains('`' + pattern + '`', Qt::CaseInsensitive), qPrintable(pattern + " is not named"));
+    }
+
     void headingAnchorsAreSpelledAsTheDocumentsLinkThem()
     {
         const struct {
