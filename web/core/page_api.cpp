@@ -8,7 +8,9 @@
 #include "web/core/drawing_log.h"
 #include "web/core/script_run.h"
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <sstream>
@@ -168,4 +170,23 @@ ORVEX_EXPORT int orvex_player_apply(const std::int16_t* words, int count)
 }
 
 ORVEX_EXPORT const std::uint8_t* orvex_player_pixels() { return playerFrame().pixels().data(); }
+
+// The page shows each picture so: done here, it costs the page a copy where
+// a loop over the pixels in JavaScript cost it the most of its first picture.
+ORVEX_EXPORT const std::uint8_t* orvex_player_rgba(const std::uint32_t* palette)
+{
+    static std::vector<std::uint8_t> rgba(static_cast<std::size_t>(screen::kScreenWidth) * screen::kScreenHeight * 4);
+    std::array<std::array<std::uint8_t, 4>, 16> colours;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = {static_cast<std::uint8_t>(palette[i] >> 16), static_cast<std::uint8_t>(palette[i] >> 8),
+                      static_cast<std::uint8_t>(palette[i]), 255};
+    }
+    const std::vector<std::uint8_t>& pixels = playerFrame().pixels();
+    std::uint8_t* out = rgba.data();
+    for (const std::uint8_t pixel : pixels) {
+        std::memcpy(out, colours[pixel & 15].data(), 4);
+        out += 4;
+    }
+    return rgba.data();
+}
 }

@@ -24,4 +24,7 @@ void orvex_player_reset(int look);
 int orvex_player_apply(const std::int16_t* words, int count);
 /// The picture: 640 x 480 colour numbers, row by row.
 const std::uint8_t* orvex_player_pixels();
+/// The picture as a canvas takes it: 640 x 480 pixels of red, green, blue
+/// and opacity bytes, the colour numbers looked up in 16 0xRRGGBB colours.
+const std::uint8_t* orvex_player_rgba(const std::uint32_t* palette);
 }

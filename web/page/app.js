@@ -58,12 +58,7 @@ class Player {
   constructor(canvas) {
     this.context = canvas.getContext("2d");
     this.image = this.context.createImageData(kWidth, kHeight);
-    this.colours = new Uint32Array(16);
-    const little = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
-    kPalette.forEach((rgb, i) => {
-      const r = rgb >> 16, g = (rgb >> 8) & 255, b = rgb & 255;
-      this.colours[i] = little ? (0xff000000 | (b << 16) | (g << 8) | r) >>> 0 : ((r << 24) | (g << 16) | (b << 8) | 255) >>> 0;
-    });
+    this.palette = 0;  // the screen's colours in the module's memory, for its pictures
     this.playing = true;
     this.speed = 1;
     this.buffer = 0;
@@ -100,16 +95,31 @@ class Player {
   }
 
   blit() {
-    if (!page.orvex) return;
-    const pixels = page.orvex.HEAPU8.subarray(page.orvex._orvex_player_pixels(), page.orvex._orvex_player_pixels() + kWidth * kHeight);
-    const out = new Uint32Array(this.image.data.buffer);
-    for (let i = 0; i < out.length; ++i) out[i] = this.colours[pixels[i] & 15];
+    const orvex = page.orvex;
+    if (!orvex) return;
+    if (!this.palette) {
+      this.palette = orvex._malloc(4 * kPalette.length);
+      orvex.HEAPU32.set(kPalette, this.palette >> 2);
+    }
+    const at = orvex._orvex_player_rgba(this.palette);
+    this.image.data.set(orvex.HEAPU8.subarray(at, at + kWidth * kHeight * 4));
     this.context.putImageData(this.image, 0, 0);
     this.frames += 1;
     if (!page.firstPictureAt && this.run && this.frames > 1) {
       page.firstPictureAt = performance.now();
       performance.mark("orvex-first-picture");
+      // The frame that shows it on the screen.
+      requestAnimationFrame(() => performance.mark("orvex-first-frame"));
     }
+  }
+
+  // The first picture of a run is shown at once, not a frame later.
+  showFirst() {
+    if (!this.run || this.ended || !this.playing) return;
+    const outcome = this.advance(performance.now(), false);
+    this.blit();
+    if (outcome === "end") this.finish();
+    showPlace();
   }
 
   // Goes through the log up to the next picture the screen would show: a
@@ -424,6 +434,7 @@ function runSampleHere() {
   run.done = true;
   player.reset(run);
   player.playing = true;
+  player.showFirst();
   showPlayButton();
   showRunResult(run.result);
 }
@@ -670,8 +681,6 @@ function scheduleRun(delay) {
 const player = new Player($("screen"));
 
 async function start() {
-  // The worker makes its module while this side makes the player's.
-  startWorker();
   let module = null;
   try {
     module = await wasmModule;
@@ -680,7 +689,6 @@ async function start() {
   }
   page.orvex = await createOrvex({ print() {}, printErr() {}, ...(module ? { instantiateWasm: instantiateFrom(module) } : {}) });
   performance.mark("orvex-module");
-  player.reset(null);
   const samples = page.orvex.FS.readdir("/samples").filter((n) => n.endsWith(".m3d")).sort();
   const select = $("samples");
   for (const name of samples) select.add(new Option(name, name));
@@ -694,9 +702,12 @@ async function start() {
     select.value = samples.includes("demo.m3d") ? "demo.m3d" : samples[0];
     editor.text.value = page.orvex.FS.readFile("/samples/" + select.value, { encoding: "utf8" });
   }
-  editor.render();
+  // The sample is played first; the worker, which only later runs take, is
+  // made after it, so that it does not hold back the first picture.
   if (fromLink === null) runSampleHere();
-  else runScript();
+  else editor.render();
+  startWorker();
+  if (fromLink !== null) runScript();
 
   select.addEventListener("change", () => {
     if (!select.value) return;
