@@ -30,9 +30,14 @@ Viewport screenViewport()
 
 void LogCanvas::drawLine(screenPoint from, screenPoint to)
 {
+    // Word by word: an insert of the six as a list cost the run a copy call a line.
     const LogOp op = m_look == Look::Dos ? LogOp::Line : LogOp::PenLine;
-    m_log.insert(m_log.end(), {static_cast<std::int16_t>(op), from.x, from.y, to.x, to.y,
-                               static_cast<std::int16_t>(m_colour)});
+    m_log.push_back(static_cast<std::int16_t>(op));
+    m_log.push_back(from.x);
+    m_log.push_back(from.y);
+    m_log.push_back(to.x);
+    m_log.push_back(to.y);
+    m_log.push_back(static_cast<std::int16_t>(m_colour));
 }
 
 int LogCanvas::selectInk(Ink ink, int objectColour)
@@ -50,6 +55,8 @@ ScriptRun::ScriptRun(Look look, Sink sink, std::size_t pieceWords, RunLimits lim
       m_canvas(screenViewport(), look, m_log)
 {
     if (look == Look::Windows) m_canvas.setColour(kBlackPen);
+    // A piece is sent once a paint has filled it: room for the piece and a paint past it.
+    m_log.reserve(2 * m_pieceWords);
 }
 
 ScriptRunResult ScriptRun::run(const std::string& scriptFile)
