@@ -19,6 +19,7 @@
 // decoder shows) are compared and copied only inside the boxes where they
 // may differ, which grow from what the screen says it drew since the last
 // present: a paint touches a small part of the screen.
+#include "gif_codes.h"
 #include "graph_result.h"
 #include "platform/raster/palette.h"
 #include "screen_adapter.h"
@@ -353,10 +354,8 @@ private:
         if (m_shown.empty()) {
             fillPlain(picture, changed);
         }
-        std::vector<GifPixelType>& block = keyed ? m_keyed : m_plain;
-        for (int y = 0; written && y < changed.height; ++y) {
-            written = EGifPutLine(m_gif, block.data() + static_cast<std::size_t>(y) * changed.width, changed.width) ==
-                      GIF_OK;
+        if (written) {
+            written = writePixels(keyed ? m_keyed : m_plain);
         }
         if (!written) {
             m_failed = true;
@@ -368,6 +367,22 @@ private:
             copyIn(m_shown, picture,
                    {changed.left, changed.top, changed.left + changed.width - 1, changed.top + changed.height - 1});
         }
+    }
+
+    // The frame's pixels, compressed here and handed to giflib a sub-block
+    // at a time, after the image descriptor giflib wrote with the code size.
+    bool writePixels(const std::vector<GifPixelType>& block)
+    {
+        const ColorMapObject* palette = m_gif->Image.ColorMap != nullptr ? m_gif->Image.ColorMap : m_gif->SColorMap;
+        m_codes.clear();
+        m_codeWriter.encode(block, palette->BitsPerPixel, m_codes);
+        const GifByteType* subBlock = m_codes.data();
+        const GifByteType* const end = subBlock + m_codes.size();
+        bool written = EGifPutCode(m_gif, palette->BitsPerPixel, subBlock) == GIF_OK;
+        for (subBlock += *subBlock + 1; written && subBlock != end; subBlock += *subBlock + 1) {
+            written = EGifPutCodeNext(m_gif, subBlock) == GIF_OK;
+        }
+        return written && EGifPutCodeNext(m_gif, nullptr) == GIF_OK;
     }
 
     // The rectangle's pixels as they are.
@@ -456,6 +471,8 @@ private:
     std::vector<std::uint8_t> m_shown;  // what the decoder shows after the frames written so far
     std::vector<GifPixelType> m_plain;  // the frame's rectangle as it is
     std::vector<GifPixelType> m_keyed;  // the same with unchanged pixels sent transparent
+    GifCodeWriter m_codeWriter;
+    std::vector<GifByteType> m_codes;  // a frame's compressed pixels in sub-blocks
 };
 
 }  // namespace
