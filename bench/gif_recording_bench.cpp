@@ -5,11 +5,13 @@
 // reported beside it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -58,21 +60,28 @@ void BM_OrvdemoGif(benchmark::State& state) { record(state, "'" ORVEX_BIN "/orvd
 BENCHMARK(BM_OrvdemoPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrvdemoGif)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The median of some timings.
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // The same program recorded into a GIF and written into a PNG, alternately in
-// one run: the GIF's cost per paint and the ratio of the two runs.
+// one run: the ratio of the two runs' medians and the GIF's cost per paint.
 void gifAgainstPng(benchmark::State& state, const std::string& command, int paints)
 {
     using Clock = std::chrono::steady_clock;
     const fs::path gif = fs::temp_directory_path() / "orvex-bench-ratio.gif";
     const fs::path png = fs::temp_directory_path() / "orvex-bench-ratio.png";
-    double gifSeconds = 0, pngSeconds = 0;
-    double gifCpu = 0, pngCpu = 0;
-    auto timed = [&](double& total, double& cpu, const std::string& screen) {
+    std::vector<double> gifSeconds, pngSeconds, gifCpu, pngCpu;
+    auto timed = [&](std::vector<double>& wall, std::vector<double>& cpu, const std::string& screen) {
         const auto start = Clock::now();
         const double cpuStart = childrenCpuSeconds();
         const bool ran = run(command, screen);
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        cpu += childrenCpuSeconds() - cpuStart;
+        wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        cpu.push_back(childrenCpuSeconds() - cpuStart);
         return ran;
     };
     for (auto _ : state) {
@@ -81,13 +90,14 @@ void gifAgainstPng(benchmark::State& state, const std::string& command, int pain
             return;
         }
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["gif/png"] = gifSeconds / pngSeconds;
+    state.counters["gif/png"] = median(gifSeconds) / median(pngSeconds);
     // Processor time, which the other programs of a busy machine leave alone.
-    state.counters["gif/png_cpu"] = gifCpu / pngCpu;
+    state.counters["gif/png_cpu"] = median(gifCpu) / median(pngCpu);
+    state.counters["gif_cpu_ms"] = median(gifCpu) * 1e3;
+    state.counters["png_cpu_ms"] = median(pngCpu) * 1e3;
     if (paints > 0) {
-        state.counters["gif_us_per_paint"] = (gifSeconds - pngSeconds) / runs / paints * 1e6;
-        state.counters["gif_cpu_us_per_paint"] = (gifCpu - pngCpu) / runs / paints * 1e6;
+        state.counters["gif_us_per_paint"] = (median(gifSeconds) - median(pngSeconds)) / paints * 1e6;
+        state.counters["gif_cpu_us_per_paint"] = (median(gifCpu) - median(pngCpu)) / paints * 1e6;
     }
     fs::remove(gif);
     fs::remove(png);
@@ -98,7 +108,7 @@ void BM_OrvdemoGifAgainstPng(benchmark::State& state)
 }
 void BM_OrnDemoGifAgainstPng(benchmark::State& state) { gifAgainstPng(state, "'" ORVEX_BIN "/orn' demo", 0); }
 BENCHMARK(BM_OrvdemoGifAgainstPng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_OrnDemoGifAgainstPng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_OrnDemoGifAgainstPng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
 void BM_SampleGif(benchmark::State& state, const char* script)
 {
