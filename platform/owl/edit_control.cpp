@@ -65,6 +65,66 @@ QString EditControl::line(int n) const
     return block.isValid() ? block.text() : QString();
 }
 
+qint64 EditControl::textSize() const { return document()->characterCount(); }
+
+int EditControl::positionOf(TextPlace place) const
+{
+    QTextBlock block = document()->findBlockByNumber(qBound(0, place.line, lineCount() - 1));
+    return block.position() + qBound(0, place.column, block.length() - 1);
+}
+
+TextPlace EditControl::caret() const
+{
+    const QTextCursor cursor = textCursor();
+    return {cursor.blockNumber(), cursor.positionInBlock()};
+}
+
+void EditControl::select(TextPlace anchor, TextPlace caret)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(positionOf(anchor));
+    cursor.setPosition(positionOf(caret), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+bool EditControl::findNext(const QString& what, Qt::CaseSensitivity sensitivity)
+{
+    QTextDocument::FindFlags flags;
+    if (sensitivity == Qt::CaseSensitive) flags |= QTextDocument::FindCaseSensitively;
+    const QTextCursor found = document()->find(what, textCursor(), flags);
+    if (found.isNull()) return false;
+    setTextCursor(found);
+    return true;
+}
+
+bool EditControl::isModified() const { return document()->isModified(); }
+
+void EditControl::setUnmodified() { document()->setModified(false); }
+
+void EditControl::setMarks(const std::vector<TextMark>& marks)
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    for (const TextMark& mark : marks) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(document());
+        selection.cursor.setPosition(positionOf(mark.start));
+        if (mark.lineTint.isValid()) {
+            selection.format.setBackground(mark.lineTint);
+            selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+            selections << selection;
+        }
+        if (mark.underline.isValid()) {
+            selection.format = QTextCharFormat();
+            selection.cursor.setPosition(positionOf(mark.end), QTextCursor::KeepAnchor);
+            selection.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            selection.format.setUnderlineColor(mark.underline);
+            selections << selection;
+        }
+    }
+    setExtraSelections(selections);
+}
+
 void EditControl::keyPressEvent(QKeyEvent* event)
 {
     // Qt makes Shift+Enter a line break inside the line (U+2028), which looks

@@ -1,16 +1,16 @@
-// The multi-line edit control of a file editor: Qt's plain text editor with
-// the edit commands by id, line access by number and an optional margin of
-// line numbers, in which one line can carry a mark.
+// The multi-line edit control of a file editor of usual size: Qt's plain
+// text editor with the edit commands by id, line access by number and an
+// optional margin of line numbers, in which one line can carry a mark.
 #pragma once
 
-#include "platform/owl/commands.h"
+#include "platform/owl/text_control.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
 namespace orvex::owl {
 
-class EditControl : public QPlainTextEdit, public CommandTarget {
+class EditControl : public QPlainTextEdit, public TextControl {
     Q_OBJECT
 public:
     explicit EditControl(QWidget* parent = nullptr);
@@ -18,26 +18,27 @@ public:
     /// Undo, Cut, Copy, Paste, Delete (the selection only) and Clear All.
     bool command(int id) override;
 
-    /// Lines are counted from 0; a line past the end is empty.
-    int lineCount() const;
-    QString line(int n) const;
+    QWidget& widget() override { return *this; }
+    int lineCount() const override;
+    QString line(int n) const override;
+    qint64 textSize() const override;
     /// The lines joined by '\n', each exactly as held. (QPlainTextEdit's own
     /// plain text turns no-break spaces and line separators into blanks
     /// and line ends, which would change a file that is saved.)
     QString text() const;
-    /// Inserts at the caret, replacing the selection if there is one.
-    void insertText(const QString& text);
+    void insertText(const QString& text) override;
+    TextPlace caret() const override;
+    void select(TextPlace anchor, TextPlace caret) override;
+    bool findNext(const QString& what, Qt::CaseSensitivity sensitivity) override;
+    bool isModified() const override;
+    void setUnmodified() override;
+    void setMarks(const std::vector<TextMark>& marks) override;
 
-    void setLineNumbersShown(bool shown);
+    void setLineNumbersShown(bool shown) override;
     bool lineNumbersShown() const { return m_margin != nullptr; }
 
-    /// Marks line n (from 0) with a red dot in the margin of line numbers;
-    /// the mark stays with its line while lines are inserted or removed
-    /// before it. A line past the end marks the last one; -1 takes the mark
-    /// away. `note` is shown when the pointer rests on the mark.
-    void setMarkedLine(int n, const QString& note = {});
-    /// The marked line (from 0), or -1.
-    int markedLine() const;
+    void setMarkedLine(int n, const QString& note = {}) override;
+    int markedLine() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -46,6 +47,7 @@ protected:
 
 private:
     class LineNumberMargin;
+    int positionOf(TextPlace place) const;
     int marginWidth() const;
     int markSize() const;
     void placeMargin();

@@ -149,6 +149,16 @@ int TextBuffer::lineLength(int n) const
     return units;
 }
 
+std::size_t TextBuffer::longestLineBytes() const
+{
+    std::size_t longest = 0;
+    for (std::size_t n = 0; n < m_lineStarts.size(); ++n) {
+        const std::size_t end = n + 1 < m_lineStarts.size() ? m_lineStarts[n + 1] : byteSize();
+        longest = std::max(longest, end - m_lineStarts[n]);
+    }
+    return longest;
+}
+
 std::string TextBuffer::bytes() const { return slice(0, byteSize()); }
 
 std::string TextBuffer::joinedLines() const
@@ -305,28 +315,36 @@ void TextBuffer::replaceBytes(std::size_t from, std::size_t to, const std::strin
     m_lineStarts.insert(at, added.begin(), added.end());
 }
 
-std::optional<TextPlace> TextBuffer::undo()
+TextBuffer::Change TextBuffer::replaceRecorded(std::size_t offset, const std::string& old, const std::string& with)
+{
+    Change change;
+    change.firstLine = placeOf(offset).line;
+    change.removedLastLine = placeOf(offset + old.size()).line;
+    replaceBytes(offset, offset + old.size(), with);
+    change.caret = placeOf(offset + with.size());
+    change.insertedLastLine = change.caret.line;
+    m_typingOpen = false;
+    return change;
+}
+
+std::optional<TextBuffer::Change> TextBuffer::undo()
 {
     if (m_undo.empty()) return std::nullopt;
     Edit edit = std::move(m_undo.back());
     m_undo.pop_back();
-    replaceBytes(edit.offset, edit.offset + edit.inserted.size(), edit.removed);
-    const TextPlace caret = placeOf(edit.offset + edit.removed.size());
+    const Change change = replaceRecorded(edit.offset, edit.inserted, edit.removed);
     m_redo.push_back(std::move(edit));
-    m_typingOpen = false;
-    return caret;
+    return change;
 }
 
-std::optional<TextPlace> TextBuffer::redo()
+std::optional<TextBuffer::Change> TextBuffer::redo()
 {
     if (m_redo.empty()) return std::nullopt;
     Edit edit = std::move(m_redo.back());
     m_redo.pop_back();
-    replaceBytes(edit.offset, edit.offset + edit.removed.size(), edit.inserted);
-    const TextPlace caret = placeOf(edit.offset + edit.inserted.size());
+    const Change change = replaceRecorded(edit.offset, edit.removed, edit.inserted);
     m_undo.push_back(std::move(edit));
-    m_typingOpen = false;
-    return caret;
+    return change;
 }
 
 void TextBuffer::setUnmodified()

@@ -50,6 +50,8 @@ public:
     std::string lineBytes(int n) const;
     /// The length of line(n).
     int lineLength(int n) const;
+    /// The most bytes any line holds, its end included.
+    std::size_t longestLineBytes() const;
     /// The size of the file the text makes, in bytes.
     std::size_t byteSize() const { return m_store.size() - gapSize(); }
     /// The whole text as the file holds it: every line with its own end.
@@ -81,10 +83,17 @@ public:
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
-    /// Takes back the last edit; returns where the caret goes, or nothing
-    /// when there is nothing to take back.
-    std::optional<TextPlace> undo();
-    std::optional<TextPlace> redo();
+    /// What Undo or Redo changed: lines firstLine to removedLastLine became
+    /// firstLine to insertedLastLine; the caret goes after the new text.
+    struct Change {
+        int firstLine = 0;
+        int removedLastLine = 0;
+        int insertedLastLine = 0;
+        TextPlace caret;
+    };
+    /// Takes back the last edit; nothing when there is nothing to take back.
+    std::optional<Change> undo();
+    std::optional<Change> redo();
 
     /// Whether the text differs from the one last marked unmodified (as read
     /// or saved). Undoing back to that text makes it unmodified again.
@@ -126,6 +135,7 @@ private:
     std::string encode(const QString& text);
     void changeToUtf8();
     void findLineStarts();
+    Change replaceRecorded(std::size_t offset, const std::string& old, const std::string& with);
     /// The one change of the store: bytes [from, to) become `with`.
     void replaceBytes(std::size_t from, std::size_t to, const std::string& with);
 

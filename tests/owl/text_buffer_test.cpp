@@ -89,7 +89,7 @@ TEST(TextBuffer, EditsAndTheirUndo)
         EXPECT_EQ(buffer.bytes(), c.before);
         EXPECT_FALSE(buffer.isModified());
         EXPECT_EQ(joined(buffer), joined(TextBuffer(c.before)));
-        EXPECT_EQ(buffer.redo(), c.caret);
+        EXPECT_EQ(buffer.redo()->caret, c.caret);
         EXPECT_EQ(buffer.bytes(), c.after);
         EXPECT_FALSE(buffer.canRedo());
     }
@@ -118,8 +118,8 @@ TEST(TextBuffer, TypingIsUndoneTogetherAndTheSavedTextIsUnmodified)
     buffer.endTyping();
     caret = buffer.insert(caret, QStringLiteral("d"), TextBuffer::EditKind::Typing);
     EXPECT_EQ(buffer.bytes(), "Pabcd\n");
-    EXPECT_EQ(buffer.undo(), (TextPlace{0, 4}));
-    EXPECT_EQ(buffer.undo(), (TextPlace{0, 1}));
+    EXPECT_EQ(buffer.undo()->caret, (TextPlace{0, 4}));
+    EXPECT_EQ(buffer.undo()->caret, (TextPlace{0, 1}));
     EXPECT_EQ(buffer.bytes(), "P\n");
     EXPECT_FALSE(buffer.undo());
 
