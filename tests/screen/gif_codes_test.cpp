@@ -32,6 +32,21 @@ GifFrame noise(int width, int height, int bits, unsigned seed)
     return frameOf(width, height, bits, [&](std::size_t) { return random() & ((1u << bits) - 1); });
 }
 
+// Runs of random colours and lengths up to longest.
+GifFrame runs(int width, int height, int bits, unsigned longest, unsigned seed)
+{
+    std::mt19937 random(seed);
+    unsigned run = 0, colour = 0;
+    return frameOf(width, height, bits, [&](std::size_t) {
+        if (run == 0) {
+            run = 1 + random() % longest;
+            colour = random() & ((1u << bits) - 1);
+        }
+        --run;
+        return colour;
+    });
+}
+
 // Noise frames one pixel high, longer and longer, until the compressed data
 // fills its last sub-block to the brim.
 GifFrame filledLastSubBlock(screen::GifCodeWriter& writer)
@@ -72,6 +87,9 @@ TEST(GifCodeWriter, WritesWhatTheLibraryWritesOnEdgeCases)
         {"pixels above the palette keep their low bits",
          frameOf(37, 23, 4, [](std::size_t i) { return (i * 37) % 256; })},
         {"stripes that make long strings", frameOf(251, 199, 4, [](std::size_t i) { return (i / 13) % 16; })},
+        {"short runs", runs(640, 480, 4, 60, 9)},
+        {"long runs of two colours", runs(640, 480, 1, 300, 10)},
+        {"long runs of many colours, the table filling inside runs", runs(640, 480, 8, 400, 11)},
         {"one run growing without end", frameOf(4099, 3, 2, [](std::size_t) { return 2; })},
         {"a gradient in every colour", frameOf(256, 256, 8, [](std::size_t i) { return i % 256; })},
         {"the data fills its last sub-block", filledLastSubBlock(writer)},
