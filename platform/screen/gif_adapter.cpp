@@ -37,13 +37,13 @@
 namespace orvex::screen {
 namespace {
 
-constexpr int kShortestDelay = 2;        // hundredths of a second
-constexpr int kLongestDelay = 65535;     // what the delay field holds
-constexpr int kFinalDelay = 200;         // the last picture stays 2 seconds
-constexpr int kColourResolution = 8;     // bits per primary of the palette
+constexpr int kShortestDelay = 2;     // hundredths of a second
+constexpr int kLongestDelay = 65535;  // what the delay field holds
+constexpr int kFinalDelay = 200;      // the last picture stays 2 seconds
+constexpr int kColourResolution = 8;  // bits per primary of the palette
 constexpr int kPaletteSize = 16;
-constexpr int kKeyedPaletteSize = 32;       // a power of two with room for the key
-constexpr GifPixelType kUnchanged = 16;     // the transparent index of keyed frames
+constexpr int kKeyedPaletteSize = 32;    // a power of two with room for the key
+constexpr GifPixelType kUnchanged = 16;  // the transparent index of keyed frames
 
 struct Rectangle {
     int left = 0;
@@ -53,8 +53,6 @@ struct Rectangle {
 };
 
 using raster::PixelBox;
-
-constexpr PixelBox kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 
 std::size_t offsetOf(int x, int y) { return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x); }
 
@@ -79,18 +77,47 @@ void copyIn(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& from
     }
 }
 
-// The smallest rectangle holding every pixel in which the two pictures
-// differ, when they can differ only inside the box; width 0 when they are equal.
-Rectangle changedRectangle(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                           const PixelBox& within)
+// What the decoder shows after the frames written so far, kept only inside
+// the box where it may differ from the held picture: outside it the two
+// agree. A third whole picture would cost more to bring into memory than
+// the frames cost to write.
+struct ShownPixels {
+    bool known = false;  // false until the first frame is written
+    PixelBox box;
+    std::vector<std::uint8_t> pixels;  // the box's rows
+
+    // The row's pixels from the box's left edge.
+    const std::uint8_t* row(int y) const
+    {
+        return pixels.data() + static_cast<std::size_t>(y - box.top) * widthOf(box);
+    }
+
+    // The picture agrees with the shown one outside the box; its pixels
+    // inside are kept.
+    void keep(const std::vector<std::uint8_t>& picture, const PixelBox& where)
+    {
+        box = where;
+        pixels.resize(where.empty() ? 0 : widthOf(where) * static_cast<std::size_t>(where.bottom - where.top + 1));
+        for (int y = where.top; !where.empty() && y <= where.bottom; ++y) {
+            const std::size_t at = offsetOf(where.left, y);
+            std::memcpy(pixels.data() + static_cast<std::size_t>(y - where.top) * widthOf(where), picture.data() + at,
+                        widthOf(where));
+        }
+    }
+};
+
+// The smallest rectangle holding every pixel in which the picture differs
+// from the shown one, which can differ only inside the shown box; width 0
+// when they are equal.
+Rectangle changedRectangle(const ShownPixels& before, const std::vector<std::uint8_t>& after)
 {
+    const PixelBox& within = before.box;
     if (within.empty()) {
         return {};
     }
-    const auto sameRow = [&](int y) {
-        const std::size_t at = offsetOf(within.left, y);
-        return std::memcmp(before.data() + at, after.data() + at, widthOf(within)) == 0;
-    };
+    const std::size_t width = widthOf(within);
+    const auto afterRow = [&](int y) { return after.data() + offsetOf(within.left, y); };
+    const auto sameRow = [&](int y) { return std::memcmp(before.row(y), afterRow(y), width) == 0; };
     int top = within.top;
     while (top <= within.bottom && sameRow(top)) {
         ++top;
@@ -102,19 +129,20 @@ Rectangle changedRectangle(const std::vector<std::uint8_t>& before, const std::v
     while (sameRow(bottom)) {
         --bottom;
     }
-    int left = within.right + 1;
-    int right = within.left - 1;
+    // Columns counted from the box's left edge.
+    int left = static_cast<int>(width);
+    int right = -1;
     for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t* a = before.data() + offsetOf(0, y);
-        const std::uint8_t* b = after.data() + offsetOf(0, y);
-        int x = within.left;
+        const std::uint8_t* a = before.row(y);
+        const std::uint8_t* b = afterRow(y);
+        int x = 0;
         while (x < left && a[x] == b[x]) ++x;
         left = std::min(left, x);
-        x = within.right;
+        x = static_cast<int>(width) - 1;
         while (x > right && a[x] == b[x]) --x;
         right = std::max(right, x);
     }
-    return {left, top, right - left + 1, bottom - top + 1};
+    return {within.left + left, top, right - left + 1, bottom - top + 1};
 }
 
 // Hundredths of a second since graphics started, rounded, so that rounding
@@ -307,12 +335,13 @@ private:
             m_held->picture.swap(*m_pending);
             m_held->start = start;
             const PixelBox stale = m_pendingVsHeld;
-            m_heldVsShown = stale;
+            // The decoder shows the old held picture, now in the pending
+            // one's storage until the caller brings it up to date.
+            m_shown.keep(*m_pending, stale);
             m_pendingVsHeld = {};
             return stale;
         }
         m_held = HeldFrame{*m_pending, start};
-        m_heldVsShown = kWholeScreen;
         m_pendingVsHeld = {};
         return {};
     }
@@ -325,13 +354,13 @@ private:
             return;
         }
         Rectangle changed{0, 0, kScreenWidth, kScreenHeight};
-        if (!m_shown.empty()) {
-            changed = changedRectangle(m_shown, picture, m_heldVsShown);
+        if (m_shown.known) {
+            changed = changedRectangle(m_shown, picture);
             if (changed.width == 0) {
                 return;
             }
         }
-        const bool keyed = !m_shown.empty() && fillBlocks(picture, changed);
+        const bool keyed = m_shown.known && fillKeyed(picture, changed);
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
         control.UserInputFlag = false;
@@ -346,32 +375,26 @@ private:
             GifFreeMapObject(m_gif->Image.ColorMap);
             m_gif->Image.ColorMap = nullptr;
         }
-        bool written = (!keyed || palette != nullptr) &&
-                       EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
-                       EGifPutImageDesc(m_gif, changed.left, changed.top, changed.width, changed.height, false,
-                                        palette) == GIF_OK;
+        bool written =
+            (!keyed || palette != nullptr) &&
+            EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
+            EGifPutImageDesc(m_gif, changed.left, changed.top, changed.width, changed.height, false, palette) == GIF_OK;
         GifFreeMapObject(palette);
-        if (m_shown.empty()) {
-            fillPlain(picture, changed);
-        }
         if (written) {
-            written = writePixels(keyed ? m_keyed : m_plain);
+            written = writePixels(keyed ? std::span<const GifPixelType>(m_keyed) : plainPixels(picture, changed));
         }
         if (!written) {
             m_failed = true;
             return;
         }
-        if (m_shown.empty()) {
-            m_shown = picture;
-        } else {
-            copyIn(m_shown, picture,
-                   {changed.left, changed.top, changed.left + changed.width - 1, changed.top + changed.height - 1});
-        }
+        // The decoder now shows the held picture.
+        m_shown.known = true;
+        m_shown.keep(picture, {});
     }
 
     // The frame's pixels, compressed here and handed to giflib a sub-block
     // at a time, after the image descriptor giflib wrote with the code size.
-    bool writePixels(const std::vector<GifPixelType>& block)
+    bool writePixels(std::span<const GifPixelType> block)
     {
         const ColorMapObject* palette = m_gif->Image.ColorMap != nullptr ? m_gif->Image.ColorMap : m_gif->SColorMap;
         m_codes.clear();
@@ -385,41 +408,45 @@ private:
         return written && EGifPutCodeNext(m_gif, nullptr) == GIF_OK;
     }
 
-    // The rectangle's pixels as they are.
-    void fillPlain(const std::vector<std::uint8_t>& picture, const Rectangle& changed)
+    // The rectangle's pixels as they are: rows as wide as the screen are
+    // already in order in the picture.
+    std::span<const GifPixelType> plainPixels(const std::vector<std::uint8_t>& picture, const Rectangle& changed)
     {
-        m_plain.resize(static_cast<std::size_t>(changed.width) * static_cast<std::size_t>(changed.height));
+        const std::size_t size = static_cast<std::size_t>(changed.width) * static_cast<std::size_t>(changed.height);
+        if (changed.width == kScreenWidth) {
+            return {picture.data() + offsetOf(0, changed.top), size};
+        }
+        m_plain.resize(size);
         GifPixelType* out = m_plain.data();
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            const auto row = picture.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + changed.left;
+            const auto row = picture.begin() + static_cast<std::ptrdiff_t>(offsetOf(changed.left, y));
             out = std::copy(row, row + changed.width, out);
         }
+        return m_plain;
     }
 
-    // Fills both forms of the rectangle: as it is, and keyed, where a pixel
-    // that did not change is sent as whichever of its colour and the key
-    // carries on the run before it. True when the keyed form is the better.
-    bool fillBlocks(const std::vector<std::uint8_t>& picture, const Rectangle& changed)
+    // Fills the keyed form of the rectangle, where a pixel that did not
+    // change is sent as whichever of its colour and the key carries on the
+    // run before it. True when the keyed form is the better.
+    bool fillKeyed(const std::vector<std::uint8_t>& picture, const Rectangle& changed)
     {
-        fillPlain(picture, changed);
-        m_keyed.resize(m_plain.size());
+        m_keyed.resize(static_cast<std::size_t>(changed.width) * static_cast<std::size_t>(changed.height));
         std::size_t plainRuns = 0;
         std::size_t keyedRuns = 0;
         GifPixelType lastPlain = kUnchanged;
         GifPixelType lastKeyed = kUnchanged;
         // Plain pointers: stores through the vectors would make the compiler
         // fetch their storage again at every pixel.
-        const GifPixelType* plain = m_plain.data();
         GifPixelType* keyed = m_keyed.data();
-        const std::uint8_t* shown = m_shown.data();
-        std::size_t at = 0;
+        const int shownLeft = changed.left - m_shown.box.left;
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            const std::uint8_t* shownRow = shown + static_cast<std::size_t>(y) * kScreenWidth + changed.left;
-            for (int x = 0; x < changed.width; ++x, ++at) {
-                const GifPixelType pixel = plain[at];
+            const std::uint8_t* plainRow = picture.data() + offsetOf(changed.left, y);
+            const std::uint8_t* shownRow = m_shown.row(y) + shownLeft;
+            for (int x = 0; x < changed.width; ++x) {
+                const GifPixelType pixel = plainRow[x];
                 const bool same = pixel == shownRow[x];
                 const GifPixelType sent = same && lastKeyed != pixel ? kUnchanged : pixel;
-                keyed[at] = sent;
+                *keyed++ = sent;
                 plainRuns += pixel != lastPlain;
                 keyedRuns += sent != lastKeyed;
                 lastPlain = pixel;
@@ -435,9 +462,8 @@ private:
     {
         m_pending.reset();
         m_held.reset();
-        m_shown.clear();
+        m_shown = {};
         m_pendingVsHeld = {};
-        m_heldVsShown = {};
         m_failed = false;
         m_buffer.clear();
         m_lastTime = {};
@@ -455,7 +481,7 @@ private:
         reset();
     }
 
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t kBufferSize = 16 * 1024;
 
     std::string m_path;
     std::optional<dos::ReplacingFile> m_file;  // from open to close
@@ -465,10 +491,9 @@ private:
     std::chrono::microseconds m_lastTime{};
     std::optional<std::vector<std::uint8_t>> m_pending;  // the picture waiting for its delay to reach the shortest
     int m_pendingStart = 0;
-    std::optional<HeldFrame> m_held;  // final picture whose delay is not yet known
-    PixelBox m_pendingVsHeld;         // where the pending picture may differ from the held one
-    PixelBox m_heldVsShown;           // where the held picture may differ from the shown one
-    std::vector<std::uint8_t> m_shown;  // what the decoder shows after the frames written so far
+    std::optional<HeldFrame> m_held;    // final picture whose delay is not yet known
+    PixelBox m_pendingVsHeld;           // where the pending picture may differ from the held one
+    ShownPixels m_shown;                // what the decoder shows, where it may differ from the held picture
     std::vector<GifPixelType> m_plain;  // the frame's rectangle as it is
     std::vector<GifPixelType> m_keyed;  // the same with unchanged pixels sent transparent
     GifCodeWriter m_codeWriter;
