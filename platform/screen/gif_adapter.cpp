@@ -21,6 +21,7 @@
 // present: a paint touches a small part of the screen.
 #include "gif_codes.h"
 #include "graph_result.h"
+#include "keyed_rows.h"
 #include "platform/raster/palette.h"
 #include "screen_adapter.h"
 
@@ -430,29 +431,16 @@ private:
     // run before it. True when the keyed form is the better.
     bool fillKeyed(const std::vector<std::uint8_t>& picture, const Rectangle& changed)
     {
-        m_keyed.resize(static_cast<std::size_t>(changed.width) * static_cast<std::size_t>(changed.height));
-        std::size_t plainRuns = 0;
-        std::size_t keyedRuns = 0;
-        GifPixelType lastPlain = kUnchanged;
-        GifPixelType lastKeyed = kUnchanged;
-        // Plain pointers: stores through the vectors would make the compiler
-        // fetch their storage again at every pixel.
-        GifPixelType* keyed = m_keyed.data();
+        const auto width = static_cast<std::size_t>(changed.width);
+        m_keyed.resize(width * static_cast<std::size_t>(changed.height));
+        KeyedRows rows(kUnchanged);
         const int shownLeft = changed.left - m_shown.box.left;
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            const std::uint8_t* plainRow = picture.data() + offsetOf(changed.left, y);
-            const std::uint8_t* shownRow = m_shown.row(y) + shownLeft;
-            for (int x = 0; x < changed.width; ++x) {
-                const GifPixelType pixel = plainRow[x];
-                const bool same = pixel == shownRow[x];
-                const GifPixelType sent = same && lastKeyed != pixel ? kUnchanged : pixel;
-                *keyed++ = sent;
-                plainRuns += pixel != lastPlain;
-                keyedRuns += sent != lastKeyed;
-                lastPlain = pixel;
-                lastKeyed = sent;
-            }
+            rows.add(picture.data() + offsetOf(changed.left, y), m_shown.row(y) + shownLeft, width,
+                     m_keyed.data() + static_cast<std::size_t>(y - changed.top) * width);
         }
+        const std::size_t plainRuns = rows.plainRuns();
+        const std::size_t keyedRuns = rows.keyedRuns();
         // Keyed codes are a bit longer (5 bits to start, not 4) and the
         // frame carries a palette of its own: it must save a third.
         return keyedRuns * 3 < plainRuns * 2;

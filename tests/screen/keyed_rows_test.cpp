@@ -1,0 +1,71 @@
+// The keyed form of frame rows against the pixel-by-pixel rule it follows:
+// the same bytes and the same counts of runs, on rows that are mostly what
+// the decoder shows, as recorded frames are.
+#include "platform/screen/keyed_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace orvex::screen {
+namespace {
+
+constexpr std::uint8_t kKey = 16;
+
+struct Reference {
+    std::uint8_t lastPlain = kKey;
+    std::uint8_t lastKeyed = kKey;
+    std::size_t plainRuns = 0;
+    std::size_t keyedRuns = 0;
+
+    void add(const std::uint8_t* pixels, const std::uint8_t* shown, std::size_t width, std::uint8_t* keyed)
+    {
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t sent = pixels[x] == shown[x] && lastKeyed != pixels[x] ? kKey : pixels[x];
+            keyed[x] = sent;
+            plainRuns += pixels[x] != lastPlain;
+            keyedRuns += sent != lastKeyed;
+            lastPlain = pixels[x];
+            lastKeyed = sent;
+        }
+    }
+};
+
+TEST(KeyedRows, FollowsThePixelRuleOnRandomFrames)
+{
+    std::mt19937 random(25);
+    for (int frame = 0; frame < 2000; ++frame) {
+        const std::size_t width = 1 + random() % 70;
+        const std::size_t height = 1 + random() % 12;
+        const unsigned changedOneIn = 2 + random() % 40;
+        const unsigned colours = 1 + random() % 16;
+        std::vector<std::uint8_t> shown(width * height), pixels(width * height);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            // Runs of a colour or two shown, some pixels changed.
+            shown[i] = static_cast<std::uint8_t>(random() % 8 == 0 ? random() % colours : (i / 9) % 2);
+            pixels[i] = random() % changedOneIn == 0 ? static_cast<std::uint8_t>(random() % colours) : shown[i];
+        }
+        // The rows start anywhere in memory, as a rectangle's rows do.
+        const std::size_t offset = random() % 8;
+        std::vector<std::uint8_t> pixelsAt(offset, 0), shownAt(offset, 0);
+        pixelsAt.insert(pixelsAt.end(), pixels.begin(), pixels.end());
+        shownAt.insert(shownAt.end(), shown.begin(), shown.end());
+
+        KeyedRows rows(kKey);
+        Reference reference;
+        std::vector<std::uint8_t> keyed(width * height), expected(width * height);
+        for (std::size_t y = 0; y < height; ++y) {
+            rows.add(pixelsAt.data() + offset + y * width, shownAt.data() + offset + y * width, width,
+                     keyed.data() + y * width);
+            reference.add(pixels.data() + y * width, shown.data() + y * width, width, expected.data() + y * width);
+        }
+        ASSERT_EQ(keyed, expected) << "frame " << frame;
+        ASSERT_EQ(rows.plainRuns(), reference.plainRuns) << "frame " << frame;
+        ASSERT_EQ(rows.keyedRuns(), reference.keyedRuns) << "frame " << frame;
+    }
+}
+
+}  // namespace
+}  // namespace orvex::screen
