@@ -22,10 +22,12 @@ import threading
 # The speeds, in script lines read a second, of a script whose loops read
 # their lines again and again and paint little (the interpreter's own speed),
 # and of one that paints at every other line (the drawing log's making and
-# its way to the page as well).
+# its way to the page as well), each long enough that the WebAssembly code's
+# warming up counts little.
 SCRIPTS = {
-    "reading": "E1 lcube\n>4000\n>100\nV1=V1+1\nrY 1\nmX 0.1\n<\n<\nW P\n",
-    "painting": "E1 lcube\n>200\n>100\nW P\nB P\nrY 1\n<\n<\nW P\n",
+    "reading": "E1 lcube\n>4000\n>1000\nV1=V1+1\nrY 1\nmX 0.1\n<\n<\nW P\n",
+    # Half the drawing log a run may make.
+    "painting": "E1 lcube\n>500\n>100\nW P\nB P\nrY 1\n<\n<\nW P\n",
 }
 TRIES = 7
 # The page's marks on the way to the first picture, in the order they come,

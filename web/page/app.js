@@ -368,6 +368,8 @@ function onWorkerMessage(message) {
       if (page.run && message.id === page.run.id) {
         if (!page.run.pieces.length) performance.mark("orvex-first-log");
         page.run.pieces.push(message.words);
+      } else {
+        page.worker.postMessage({ type: "spare", buffers: [message.words.buffer] }, [message.words.buffer]);
       }
       break;
     case "done":
@@ -405,16 +407,27 @@ function runScript() {
   clearTimeout(page.typingTimer);
   const run = {
     id: ++page.runId, look: Number($("look").value), pieces: [], done: false, result: null,
-    started: performance.now(), text: scriptText(),
+    started: performance.now(), text: scriptText(), fromWorker: true,
   };
   const running = page.job && page.job.kind === "run";
+  const before = page.run;
   page.run = run;
   if (running) restartWorker();
   else page.worker.postMessage({ type: "run", id: run.id, text: run.text, look: run.look });
   player.reset(run);
+  giveBackLog(before);
   player.playing = true;
   showPlayButton();
   setStatus("Running");
+}
+
+// The log of a run the page no longer shows goes back to the worker, which
+// writes the next runs' logs into its buffers.
+function giveBackLog(run) {
+  if (!run || !run.fromWorker || !page.worker) return;
+  const buffers = [...new Set(run.pieces.map((words) => words.buffer))].filter((buffer) => buffer.byteLength);
+  run.pieces = [];
+  page.worker.postMessage({ type: "spare", buffers }, buffers);
 }
 
 // The sample the page opens with is run on this side, whose module is ready

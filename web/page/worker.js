@@ -9,6 +9,13 @@ importScripts("orvex.js");
 let orvex = null;
 let currentRun = 0;
 const pending = [];
+// The buffers of a run the page has let go, filled again with the pieces of
+// the next runs: memory new to every piece cost a run that paints more than
+// its drawing did.
+const spareBuffers = [];
+const kMostSpareBytes = 64 << 20;  // twice the log a run may make
+let spareBytes = 0;
+const kPieceWords = 1 << 16;  // as the module makes its pieces, most of them
 
 function listFiles(folder) {
   return orvex.FS.readdir(folder).filter((name) => name !== "." && name !== "..");
@@ -105,7 +112,13 @@ function handle(message) {
 }
 
 onmessage = (event) => {
-  if (event.data.type === "module") start(event.data.module);
+  if (event.data.type === "spare") {
+    for (const buffer of event.data.buffers) {
+      if (spareBytes + buffer.byteLength > kMostSpareBytes) break;
+      spareBuffers.push(buffer);
+      spareBytes += buffer.byteLength;
+    }
+  } else if (event.data.type === "module") start(event.data.module);
   else if (!orvex) pending.push(event.data);
   else handle(event.data);
 };
@@ -121,8 +134,14 @@ function start(compiled) {
     // The log goes to the page as it is made: the page plays the first
     // pictures while the run goes on.
     onLogPiece(words) {
-      const copy = words.slice();
-      postMessage({ type: "log", id: currentRun, words: copy }, [copy.buffer]);
+      let buffer = spareBuffers.pop();
+      if (buffer) spareBytes -= buffer.byteLength;
+      if (!buffer || buffer.byteLength < words.byteLength) {
+        buffer = new ArrayBuffer(Math.max(words.length, kPieceWords) * Int16Array.BYTES_PER_ELEMENT);
+      }
+      const copy = new Int16Array(buffer, 0, words.length);
+      copy.set(words);
+      postMessage({ type: "log", id: currentRun, words: copy }, [buffer]);
     },
     print() {},
     printErr() {},
