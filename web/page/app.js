@@ -703,6 +703,9 @@ async function start() {
   page.orvex = await createOrvex({ print() {}, printErr() {}, ...(module ? { instantiateWasm: instantiateFrom(module) } : {}) });
   performance.mark("orvex-module");
   const samples = page.orvex.FS.readdir("/samples").filter((n) => n.endsWith(".m3d")).sort();
+  // The worker starts with the same objects; they are listed before it is ready.
+  page.objects = page.orvex.FS.readdir("/objects").filter((n) => n !== "." && n !== "..");
+  showObjects();
   const select = $("samples");
   for (const name of samples) select.add(new Option(name, name));
   const fromLink = await scriptFromLink();

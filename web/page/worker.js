@@ -13,7 +13,7 @@ const pending = [];
 // the next runs: memory new to every piece cost a run that paints more than
 // its drawing did.
 const spareBuffers = [];
-const kMostSpareBytes = 64 << 20;  // twice the log a run may make
+const kMostSpareBytes = 32 << 20;  // as much log as a run may make
 let spareBytes = 0;
 const kPieceWords = 1 << 16;  // as the module makes its pieces, most of them
 
