@@ -78,12 +78,12 @@ void copyIn(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& from
     }
 }
 
-// What the decoder shows after the frames written so far, kept only inside
-// the box where it may differ from the held picture: outside it the two
-// agree. A third whole picture would cost more to bring into memory than
-// the frames cost to write.
-struct ShownPixels {
-    bool known = false;  // false until the first frame is written
+// A picture kept only inside the box where it may differ from another,
+// which holds it elsewhere. The recording keeps one whole picture, the one
+// waiting; the held one and the one the decoder shows are kept this way,
+// since a whole picture's memory costs more to touch first than the frames
+// cost to write.
+struct BoxedPixels {
     PixelBox box;
     std::vector<std::uint8_t> pixels;  // the box's rows
 
@@ -93,31 +93,53 @@ struct ShownPixels {
         return pixels.data() + static_cast<std::size_t>(y - box.top) * widthOf(box);
     }
 
-    // The picture agrees with the shown one outside the box; its pixels
-    // inside are kept.
-    void keep(const std::vector<std::uint8_t>& picture, const PixelBox& where)
+    void clear()
     {
-        box = where;
-        pixels.resize(where.empty() ? 0 : widthOf(where) * static_cast<std::size_t>(where.bottom - where.top + 1));
-        for (int y = where.top; !where.empty() && y <= where.bottom; ++y) {
-            const std::size_t at = offsetOf(where.left, y);
-            std::memcpy(pixels.data() + static_cast<std::size_t>(y - where.top) * widthOf(where), picture.data() + at,
-                        widthOf(where));
+        box = {};
+        pixels.clear();
+    }
+
+    // Grows the box to hold the area too, taking the new pixels from the
+    // picture that agrees with the kept one outside the box.
+    void widen(const std::vector<std::uint8_t>& picture, const PixelBox& area)
+    {
+        PixelBox wider = box;
+        wider.include(area);
+        if (wider == box) {
+            return;
         }
+        std::vector<std::uint8_t> widened(widthOf(wider) * static_cast<std::size_t>(wider.bottom - wider.top + 1));
+        for (int y = wider.top; y <= wider.bottom; ++y) {
+            std::uint8_t* const to = widened.data() + static_cast<std::size_t>(y - wider.top) * widthOf(wider);
+            std::memcpy(to, picture.data() + offsetOf(wider.left, y), widthOf(wider));
+            if (!box.empty() && y >= box.top && y <= box.bottom) {
+                std::memcpy(to + (box.left - wider.left), row(y), widthOf(box));
+            }
+        }
+        box = wider;
+        pixels.swap(widened);
+    }
+
+    // True when the kept pixels are those of the picture.
+    bool sameAs(const std::vector<std::uint8_t>& picture) const
+    {
+        for (int y = box.top; !box.empty() && y <= box.bottom; ++y) {
+            if (std::memcmp(row(y), picture.data() + offsetOf(box.left, y), widthOf(box)) != 0) return false;
+        }
+        return true;
     }
 };
 
-// The smallest rectangle holding every pixel in which the picture differs
-// from the shown one, which can differ only inside the shown box; width 0
-// when they are equal.
-Rectangle changedRectangle(const ShownPixels& before, const std::vector<std::uint8_t>& after)
+// The smallest rectangle holding every pixel in which a picture (whose row
+// from the box's left edge afterRow gives) differs from the kept one, when
+// they can differ only inside its box; width 0 when they are equal.
+template <typename AfterRow> Rectangle changedRectangle(const BoxedPixels& before, AfterRow afterRow)
 {
     const PixelBox& within = before.box;
     if (within.empty()) {
         return {};
     }
     const std::size_t width = widthOf(within);
-    const auto afterRow = [&](int y) { return after.data() + offsetOf(within.left, y); };
     const auto sameRow = [&](int y) { return std::memcmp(before.row(y), afterRow(y), width) == 0; };
     int top = within.top;
     while (top <= within.bottom && sameRow(top)) {
@@ -200,14 +222,11 @@ public:
             return;
         }
         if (hundredths(time) - m_pendingStart < kShortestDelay) {
-            copyIn(*m_pending, picture, touched);
-            m_pendingVsHeld.include(touched);
+            bringPending(picture, touched);
             return;
         }
-        PixelBox stale = settle(m_pendingStart);
-        stale.include(touched);
-        copyIn(*m_pending, picture, stale);
-        m_pendingVsHeld.include(touched);
+        settle(m_pendingStart);
+        bringPending(picture, touched);
         m_pendingStart = hundredths(time);
     }
 
@@ -220,15 +239,14 @@ public:
         }
         // The picture at the end may hold paints no present showed.
         if (m_pending) {
-            copyIn(*m_pending, frame.pixels(), frame.touched());
-            m_pendingVsHeld.include(frame.touched());
+            bringPending(frame.pixels(), frame.touched());
         } else {
             m_pending = frame.pixels();
             m_pendingStart = hundredths(m_lastTime);
         }
         settle(m_pendingStart);
         if (m_held) {
-            writeFrame(m_held->picture, kFinalDelay);
+            writeFrame(kFinalDelay);
         }
         int error = 0;
         const bool closed = EGifCloseFile(m_gif, &error) == GIF_OK;
@@ -259,9 +277,36 @@ public:
 
 private:
     struct HeldFrame {
-        std::vector<std::uint8_t> picture;
-        int start = 0;  // hundredths
+        BoxedPixels apart;  // where it differs from the pending picture
+        int start = 0;      // hundredths
     };
+
+    // The pending picture takes the picture's pixels in the area; the held
+    // one keeps its own there first.
+    void bringPending(const std::vector<std::uint8_t>& picture, const PixelBox& area)
+    {
+        if (m_held) {
+            m_held->apart.widen(*m_pending, area);
+        }
+        copyIn(*m_pending, picture, area);
+    }
+
+    // The held picture's pixels of a row from left on, width of them.
+    const std::uint8_t* heldRow(int y, int left, std::size_t width)
+    {
+        const std::uint8_t* const pending = m_pending->data() + offsetOf(left, y);
+        const PixelBox& box = m_held->apart.box;
+        const int right = left + static_cast<int>(width) - 1;
+        if (box.empty() || y < box.top || y > box.bottom || right < box.left || left > box.right) {
+            return pending;
+        }
+        m_row.assign(pending, pending + width);
+        const int from = std::max(left, box.left);
+        const int to = std::min(right, box.right);
+        std::memcpy(m_row.data() + (from - left), m_held->apart.row(y) + (from - box.left),
+                    static_cast<std::size_t>(to - from + 1));
+        return m_row.data();
+    }
 
     // giflib hands over a few hundred bytes at a time; they are gathered
     // into large writes.
@@ -322,46 +367,42 @@ private:
 
     // The pending picture, which began at start, is final. A picture equal
     // to the held one only makes the held frame last longer; otherwise the
-    // held frame's delay is now known and it is written. The pending
-    // picture's storage then holds the old held picture: the box returned
-    // holds where it differs from the picture that was pending.
-    PixelBox settle(int start)
+    // held frame's delay is now known and it is written, and the pending
+    // picture is held.
+    void settle(int start)
     {
-        if (m_held && sameIn(m_held->picture, *m_pending, m_pendingVsHeld)) {
-            m_pendingVsHeld = {};
-            return {};
+        if (m_held && m_held->apart.sameAs(*m_pending)) {
+            m_held->apart.clear();
+            return;
         }
         if (m_held) {
-            writeFrame(m_held->picture, start - m_held->start);
-            m_held->picture.swap(*m_pending);
+            writeFrame(start - m_held->start);
+            // The decoder shows the old held picture, which differs from the
+            // new one where it differed from the pending one.
+            std::swap(m_shown, m_held->apart);
+            m_held->apart.clear();
             m_held->start = start;
-            const PixelBox stale = m_pendingVsHeld;
-            // The decoder shows the old held picture, now in the pending
-            // one's storage until the caller brings it up to date.
-            m_shown.keep(*m_pending, stale);
-            m_pendingVsHeld = {};
-            return stale;
+            return;
         }
-        m_held = HeldFrame{*m_pending, start};
-        m_pendingVsHeld = {};
-        return {};
+        m_held = HeldFrame{{}, start};
     }
 
     // Writes the rectangle in which the picture differs from what the
     // decoder shows, to be kept for delay hundredths.
-    void writeFrame(const std::vector<std::uint8_t>& picture, int delay)
+    void writeFrame(int delay)
     {
         if (m_failed) {
             return;
         }
         Rectangle changed{0, 0, kScreenWidth, kScreenHeight};
-        if (m_shown.known) {
-            changed = changedRectangle(m_shown, picture);
+        if (m_shownKnown) {
+            changed =
+                changedRectangle(m_shown, [&](int y) { return heldRow(y, m_shown.box.left, widthOf(m_shown.box)); });
             if (changed.width == 0) {
                 return;
             }
         }
-        const bool keyed = m_shown.known && fillKeyed(picture, changed);
+        const bool keyed = m_shownKnown && fillKeyed(changed);
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
         control.UserInputFlag = false;
@@ -382,61 +423,60 @@ private:
             EGifPutImageDesc(m_gif, changed.left, changed.top, changed.width, changed.height, false, palette) == GIF_OK;
         GifFreeMapObject(palette);
         if (written) {
-            written = writePixels(keyed ? std::span<const GifPixelType>(m_keyed) : plainPixels(picture, changed));
+            encodePixels(keyed, changed);
+            written = writePixels();
         }
         if (!written) {
             m_failed = true;
             return;
         }
         // The decoder now shows the held picture.
-        m_shown.known = true;
-        m_shown.keep(picture, {});
+        m_shownKnown = true;
+        m_shown.clear();
+    }
+
+    // Compresses the frame's pixels: the keyed form, or the held picture's
+    // rows as they are.
+    void encodePixels(bool keyed, const Rectangle& changed)
+    {
+        const ColorMapObject* palette = m_gif->Image.ColorMap != nullptr ? m_gif->Image.ColorMap : m_gif->SColorMap;
+        m_codes.clear();
+        if (keyed) {
+            m_codeWriter.encode(m_keyed, palette->BitsPerPixel, m_codes);
+            return;
+        }
+        const auto width = static_cast<std::size_t>(changed.width);
+        m_codeWriter.begin(palette->BitsPerPixel, width * static_cast<std::size_t>(changed.height));
+        for (int y = changed.top; y < changed.top + changed.height; ++y) {
+            m_codeWriter.add({heldRow(y, changed.left, width), width});
+        }
+        m_codeWriter.finish(m_codes);
     }
 
     // The frame's pixels, compressed here and handed to giflib a sub-block
     // at a time, after the image descriptor giflib wrote with the code size.
-    bool writePixels(std::span<const GifPixelType> block)
+    bool writePixels()
     {
-        const ColorMapObject* palette = m_gif->Image.ColorMap != nullptr ? m_gif->Image.ColorMap : m_gif->SColorMap;
-        m_codes.clear();
-        m_codeWriter.encode(block, palette->BitsPerPixel, m_codes);
         const GifByteType* subBlock = m_codes.data();
         const GifByteType* const end = subBlock + m_codes.size();
-        bool written = EGifPutCode(m_gif, palette->BitsPerPixel, subBlock) == GIF_OK;
+        bool written = EGifPutCode(m_gif, 0, subBlock) == GIF_OK;
         for (subBlock += *subBlock + 1; written && subBlock != end; subBlock += *subBlock + 1) {
             written = EGifPutCodeNext(m_gif, subBlock) == GIF_OK;
         }
         return written && EGifPutCodeNext(m_gif, nullptr) == GIF_OK;
     }
 
-    // The rectangle's pixels as they are: rows as wide as the screen are
-    // already in order in the picture.
-    std::span<const GifPixelType> plainPixels(const std::vector<std::uint8_t>& picture, const Rectangle& changed)
-    {
-        const std::size_t size = static_cast<std::size_t>(changed.width) * static_cast<std::size_t>(changed.height);
-        if (changed.width == kScreenWidth) {
-            return {picture.data() + offsetOf(0, changed.top), size};
-        }
-        m_plain.resize(size);
-        GifPixelType* out = m_plain.data();
-        for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            const auto row = picture.begin() + static_cast<std::ptrdiff_t>(offsetOf(changed.left, y));
-            out = std::copy(row, row + changed.width, out);
-        }
-        return m_plain;
-    }
-
     // Fills the keyed form of the rectangle, where a pixel that did not
     // change is sent as whichever of its colour and the key carries on the
     // run before it. True when the keyed form is the better.
-    bool fillKeyed(const std::vector<std::uint8_t>& picture, const Rectangle& changed)
+    bool fillKeyed(const Rectangle& changed)
     {
         const auto width = static_cast<std::size_t>(changed.width);
         m_keyed.resize(width * static_cast<std::size_t>(changed.height));
         KeyedRows rows(kUnchanged);
         const int shownLeft = changed.left - m_shown.box.left;
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            rows.add(picture.data() + offsetOf(changed.left, y), m_shown.row(y) + shownLeft, width,
+            rows.add(heldRow(y, changed.left, width), m_shown.row(y) + shownLeft, width,
                      m_keyed.data() + static_cast<std::size_t>(y - changed.top) * width);
         }
         const std::size_t plainRuns = rows.plainRuns();
@@ -450,8 +490,8 @@ private:
     {
         m_pending.reset();
         m_held.reset();
-        m_shown = {};
-        m_pendingVsHeld = {};
+        m_shown.clear();
+        m_shownKnown = false;
         m_failed = false;
         m_buffer.clear();
         m_lastTime = {};
@@ -480,9 +520,9 @@ private:
     std::optional<std::vector<std::uint8_t>> m_pending;  // the picture waiting for its delay to reach the shortest
     int m_pendingStart = 0;
     std::optional<HeldFrame> m_held;    // final picture whose delay is not yet known
-    PixelBox m_pendingVsHeld;           // where the pending picture may differ from the held one
-    ShownPixels m_shown;                // what the decoder shows, where it may differ from the held picture
-    std::vector<GifPixelType> m_plain;  // the frame's rectangle as it is
+    BoxedPixels m_shown;                // what the decoder shows, where it may differ from the held picture
+    bool m_shownKnown = false;          // false until the first frame is written
+    std::vector<std::uint8_t> m_row;    // a held row put together
     std::vector<GifPixelType> m_keyed;  // the same with unchanged pixels sent transparent
     GifCodeWriter m_codeWriter;
     std::vector<GifByteType> m_codes;  // a frame's compressed pixels in sub-blocks

@@ -78,8 +78,10 @@ private:
     unsigned m_count = 0;
 };
 
+}  // namespace
+
 // One frame's compression, over the writer's tables.
-class Compressor {
+class GifCodeWriter::Compressor {
 public:
     Compressor(unsigned codeSize, std::uint8_t* packed, std::uint16_t* next, std::uint16_t* runCode,
                std::uint16_t* longestRun, std::uint16_t* runColour, std::uint16_t* runLength)
@@ -98,7 +100,14 @@ public:
 
     void compress(const std::uint8_t* pixel, const std::uint8_t* const end)
     {
-        unsigned current = *pixel++ & m_mask;
+        if (pixel == end) {
+            return;
+        }
+        if (!m_started) {
+            m_current = *pixel++ & m_mask;
+            m_started = true;
+        }
+        unsigned current = m_current;
         while (pixel != end) {
             const unsigned more = *pixel & m_mask;
             if (m_runColour[current] == more + 1) {
@@ -122,12 +131,15 @@ public:
             }
             current = more;
         }
-        m_packer.put(current, m_nextCode);
+        m_current = current;
     }
 
-    // Writes the end code; returns the end of the packed bytes.
+    // Writes the last code and the end code; returns the end of the packed bytes.
     std::uint8_t* finish()
     {
+        if (m_started) {
+            m_packer.put(m_current, m_nextCode);
+        }
         m_packer.put(m_clearCode + 1, m_nextCode);
         clearTables();
         return m_packer.finish();
@@ -190,6 +202,8 @@ private:
     unsigned m_clearCode;
     unsigned m_firstCode;
     unsigned m_nextCode = 0;
+    unsigned m_current = 0;  // the code of the pixels since the last code written
+    bool m_started = false;  // false until the first pixel
     CodePacker m_packer;
     std::uint16_t* m_next;
     std::uint16_t* m_runCode;
@@ -198,9 +212,17 @@ private:
     std::uint16_t* m_runLength;
 };
 
-}  // namespace
+GifCodeWriter::GifCodeWriter() = default;
+GifCodeWriter::~GifCodeWriter() = default;
 
 void GifCodeWriter::encode(std::span<const std::uint8_t> pixels, int codeSize, std::vector<std::uint8_t>& out)
+{
+    begin(codeSize, pixels.size());
+    add(pixels);
+    finish(out);
+}
+
+void GifCodeWriter::begin(int codeSize, std::size_t pixels)
 {
     const unsigned size = static_cast<unsigned>(std::clamp(codeSize, kSmallestCodeSize, kLargestCodeSize));
     if (!m_next) {
@@ -218,18 +240,29 @@ void GifCodeWriter::encode(std::span<const std::uint8_t> pixels, int codeSize, s
     const std::size_t colours = std::size_t{1} << size;
     // Every pixel makes at most one code of at most 12 bits; the clears,
     // the first code and the end code need a few more.
-    const std::size_t codes = pixels.size() + pixels.size() / (kTableLimit - colours - 2) + 4;
+    const std::size_t codes = pixels + pixels / (kTableLimit - colours - 2) + 4;
     if (const std::size_t room = codes * 12 / 8 + 8; room > m_packedRoom) {
         m_packed = std::make_unique_for_overwrite<std::uint8_t[]>(room);
         m_packedRoom = room;
     }
-    Compressor compressor(size, m_packed.get(), m_next.get(), m_runCode.get(), m_longestRun.get(), m_runColour.get(),
-                          m_runLength.get());
-    if (!pixels.empty()) {
-        compressor.compress(pixels.data(), pixels.data() + pixels.size());
-    }
+    m_compressor = std::make_unique<Compressor>(size, m_packed.get(), m_next.get(), m_runCode.get(), m_longestRun.get(),
+                                                m_runColour.get(), m_runLength.get());
+    m_room = pixels;
+}
+
+void GifCodeWriter::add(std::span<const std::uint8_t> pixels)
+{
+    // Never more pixels than the room was made for.
+    const std::size_t taken = std::min(pixels.size(), m_room);
+    m_room -= taken;
+    m_compressor->compress(pixels.data(), pixels.data() + taken);
+}
+
+void GifCodeWriter::finish(std::vector<std::uint8_t>& out)
+{
     const std::uint8_t* const packed = m_packed.get();
-    const std::size_t length = static_cast<std::size_t>(compressor.finish() - packed);
+    const std::size_t length = static_cast<std::size_t>(m_compressor->finish() - packed);
+    m_compressor.reset();
     out.reserve(out.size() + length + length / kLongestSubBlock + 1);
     for (std::size_t at = 0; at < length; at += kLongestSubBlock) {
         const std::size_t block = std::min(kLongestSubBlock, length - at);

@@ -28,7 +28,20 @@ public:
     /// make a clear code and the end code alone.
     void encode(std::span<const std::uint8_t> pixels, int codeSize, std::vector<std::uint8_t>& out);
 
+    /// The same a piece at a time, the rows of a frame whose rows lie apart:
+    /// begin with the number of pixels to come, add them, finish.
+    void begin(int codeSize, std::size_t pixels);
+    void add(std::span<const std::uint8_t> pixels);
+    void finish(std::vector<std::uint8_t>& out);
+
+    GifCodeWriter();
+    ~GifCodeWriter();
+    GifCodeWriter(const GifCodeWriter&) = delete;
+    GifCodeWriter& operator=(const GifCodeWriter&) = delete;
+
 private:
+    class Compressor;
+    std::unique_ptr<Compressor> m_compressor;  // from begin to finish
     // The code of the string made of a code's string and one more pixel, at
     // (code << codeSize) + pixel; 0 when that string has no code yet (code 0
     // is a single pixel, never a longer string). Only strings of mixed
@@ -56,6 +69,7 @@ private:
     // fill is ever touched.
     std::unique_ptr<std::uint8_t[]> m_packed;
     std::size_t m_packedRoom = 0;
+    std::size_t m_room = 0;  // pixels that may still come
 };
 
 }  // namespace orvex::screen

@@ -9,11 +9,16 @@
 #include <gif_lib.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace orvex::test {
 
-enum class GifPixelsBy { LibraryLines, CodeWriter };
+enum class GifPixelsBy {
+    LibraryLines,    ///< giflib's encoder, a line at a time
+    CodeWriter,      ///< the code writer, the frame at once
+    CodeWriterRows,  ///< the code writer, a row at a time
+};
 
 struct GifFrame {
     int width = 1;
@@ -50,7 +55,15 @@ inline std::vector<std::uint8_t> gifOf(const GifFrame& frame, GifPixelsBy by, sc
         }
     } else if (written) {
         std::vector<std::uint8_t> codes;
-        writer.encode(frame.pixels, gif->SColorMap->BitsPerPixel, codes);
+        if (by == GifPixelsBy::CodeWriter) {
+            writer.encode(frame.pixels, gif->SColorMap->BitsPerPixel, codes);
+        } else {
+            writer.begin(gif->SColorMap->BitsPerPixel, frame.pixels.size());
+            for (int y = 0; y < frame.height; ++y) {
+                writer.add(std::span(frame.pixels).subspan(static_cast<std::size_t>(y) * frame.width, frame.width));
+            }
+            writer.finish(codes);
+        }
         const GifByteType* block = codes.data();
         const GifByteType* const end = block + codes.size();
         written = EGifPutCode(gif, 0, block) == GIF_OK;

@@ -62,12 +62,15 @@ GifFrame filledLastSubBlock(screen::GifCodeWriter& writer)
 void expectSameAsLibrary(const GifFrame& frame, screen::GifCodeWriter& writer, const std::string& name)
 {
     const std::vector<std::uint8_t> library = gifOf(frame, GifPixelsBy::LibraryLines, writer);
-    const std::vector<std::uint8_t> ours = gifOf(frame, GifPixelsBy::CodeWriter, writer);
     ASSERT_FALSE(library.empty()) << name;
-    ASSERT_EQ(library.size(), ours.size()) << name;
-    const auto [at, _] = std::mismatch(library.begin(), library.end(), ours.begin());
-    EXPECT_TRUE(at == library.end()) << name << ": first difference at byte " << (at - library.begin()) << " of "
-                                     << library.size();
+    for (const GifPixelsBy by : {GifPixelsBy::CodeWriter, GifPixelsBy::CodeWriterRows}) {
+        const std::vector<std::uint8_t> ours = gifOf(frame, by, writer);
+        const char* const how = by == GifPixelsBy::CodeWriter ? " (at once)" : " (by rows)";
+        ASSERT_EQ(library.size(), ours.size()) << name << how;
+        const auto [at, _] = std::mismatch(library.begin(), library.end(), ours.begin());
+        EXPECT_TRUE(at == library.end()) << name << how << ": first difference at byte " << (at - library.begin())
+                                         << " of " << library.size();
+    }
 }
 
 TEST(GifCodeWriter, WritesWhatTheLibraryWritesOnEdgeCases)
