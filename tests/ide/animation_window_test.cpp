@@ -13,12 +13,11 @@
 #include "macro/interpreter.h"
 #include "orvex/rt_obj.h"
 #include "orvex/win/win_canvas.h"
-#include "support/scripted_prompter.h"
+#include "support/frame_fixture.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QWindow>
 #include <QtTest>
@@ -28,7 +27,6 @@
 
 using namespace orvex;
 using namespace orvex::ide;
-using orvex::owl::ScriptedPrompter;
 
 namespace {
 
@@ -91,33 +89,16 @@ QSize imageSize(const AnimationWindow& window) { return {window.image().width(),
 
 }  // namespace
 
-class AnimationWindowTest : public QObject {
+class AnimationWindowTest : public QObject, public test::FrameFixture {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<OrmiFrame> m_frame;
 
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     Animation& animation() { return m_frame->animation(); }
-    ScriptEditor* editorWith(const QString& text, const QString& fileName = {})
-    {
-        ScriptEditor* editor = m_frame->newEditor(fileName);
-        editor->editControl().setPlainText(text);
-        return editor;
-    }
-    static QList<AnimationWindow*> windowsOf(ScriptEditor* editor)
-    {
-        return editor->findChildren<AnimationWindow*>(Qt::FindDirectChildrenOnly);
-    }
     // A new window with its first picture shown.
     AnimationWindow* animate(ScriptEditor* editor)
     {
-        const int before = int(windowsOf(editor).size());
-        m_frame->dispatchCommand(cmd::kAnimate);
-        const QList<AnimationWindow*> windows = windowsOf(editor);
-        if (windows.size() != before + 1 || !QTest::qWaitForWindowExposed(windows.last())) return nullptr;
-        if (!settled(windows.last()) || windows.last()->runCount() == 0) return nullptr;
-        return windows.last();
+        AnimationWindow* window = newAnimationWindow(editor);
+        if (!window || !settled(window) || window->runCount() == 0) return nullptr;
+        return window;
     }
     // Lets the window's runs asked for finish (ten seconds at most).
     static bool settled(AnimationWindow* window)
@@ -137,23 +118,17 @@ private slots:
     {
         // The scripts load the sample object files by their bare names,
         // from the frame's work folder (the test's own folder is elsewhere).
-        m_prompter = ScriptedPrompter();
+        beginTest();
         FrameOptions options;
         options.workFolder = ORVEX_EXAMPLES_BUILD;
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
-        m_frame->resize(800, 600);
-        m_frame->show();
+        showFrame(std::move(options));
         animation().seed(14);
     }
-    void cleanup()
-    {
-        m_frame.reset();
-        settle();
-    }
+    void cleanup() { endTest(); }
 
     void twoAnimateCommandsGiveTwoFloatingWindowsWithOneCaption()
     {
-        const QString name = m_dir.filePath(QStringLiteral("spin.m3d"));
+        const QString name = path(QStringLiteral("spin.m3d"));
         QFile script(name);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("E1 lcube\n>35 WP BP rY10 <\nWP\n");

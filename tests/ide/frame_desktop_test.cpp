@@ -6,54 +6,28 @@
 #include "ide/frame_tools.h"
 #include "ide/ormi_frame.h"
 #include "ide/script_editor.h"
-#include "support/scripted_prompter.h"
+#include "support/frame_fixture.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
 
 using namespace orvex;
 using namespace orvex::ide;
 using orvex::owl::Answer;
-using orvex::owl::ScriptedPrompter;
 namespace cm = orvex::owl::cm;
 namespace fs = std::filesystem;
 
-namespace {
+using test::readBytes;
+using test::writeBytes;
 
-std::vector<std::uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-}  // namespace
-
-class FrameDesktopTest : public QObject {
+class FrameDesktopTest : public QObject, public test::FrameFixture {
     Q_OBJECT
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<OrmiFrame> m_frame;
-    std::unique_ptr<test::TempDir> m_folder;
 
-    bool checked(int id) const { return m_frame->action(id)->isChecked(); }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     FrameTools& tools() { return m_frame->tools(); }
     fs::path desktopFile() const { return m_folder->path() / "OrmiMDI.DSK"; }
-    QString script(const char* name, const char* text)
-    {
-        std::ofstream(m_folder->path() / name) << text;
-        return QString::fromStdString((m_folder->path() / name).string());
-    }
     ScriptEditor* editorAt(const QString& file, const QRect& place)
     {
         ScriptEditor* editor = m_frame->newEditor(file);
@@ -80,21 +54,10 @@ class FrameDesktopTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<test::TempDir>();
-        m_prompter = ScriptedPrompter();
-        FrameOptions options;
-        options.workFolder = m_folder->path();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
-        m_frame->resize(900, 700);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        beginTest();
+        QVERIFY(showFrameExposed(workingInFolder(), {900, 700}));
     }
-    void cleanup()
-    {
-        m_frame.reset();
-        settle();
-        m_folder.reset();
-    }
+    void cleanup() { endTest(); }
 
     void exampleRoundTrip()
     {

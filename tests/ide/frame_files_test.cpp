@@ -8,6 +8,7 @@
 #include "ide/script_editor.h"
 #include "platform/owl/editor_text.h"
 #include "support/child_process.h"
+#include "support/frame_fixture.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -94,19 +95,9 @@ int openUnderMemoryLimit(int argc, char** argv, const fs::path& folder)
 
 }  // namespace
 
-class FrameFilesTest : public QObject {
+class FrameFilesTest : public QObject, public test::FrameFixture {
     Q_OBJECT
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<OrmiFrame> m_frame;
-    std::unique_ptr<test::TempDir> m_folder;
 
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    QString path(const char* name) const { return QString::fromStdString((m_folder->path() / name).string()); }
-    QString script(const char* name, const char* text)
-    {
-        std::ofstream(m_folder->path() / name, std::ios::binary) << text;
-        return path(name);
-    }
     QString fifo(const char* name)
     {
         const QString where = path(name);
@@ -117,21 +108,10 @@ class FrameFilesTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<test::TempDir>();
-        m_prompter = ScriptedPrompter();
-        FrameOptions options;
-        options.workFolder = m_folder->path();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
-        m_frame->resize(900, 700);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        beginTest();
+        QVERIFY(showFrameExposed(workingInFolder(), {900, 700}));
     }
-    void cleanup()
-    {
-        m_frame.reset();
-        settle();
-        m_folder.reset();
-    }
+    void cleanup() { endTest(); }
 
     // Open refuses, with a box saying why and without waiting, what no
     // editor takes; the editors already open stay as they were.

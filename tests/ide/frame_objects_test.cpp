@@ -6,7 +6,7 @@
 #include "ide/objects/object_source_highlighter.h"
 #include "ide/ormi_frame.h"
 #include "ide/script_highlighter.h"
-#include "support/scripted_prompter.h"
+#include "support/frame_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,27 +15,21 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 
 using namespace orvex::ide;
-using orvex::owl::ScriptedPrompter;
 
-class FrameObjectsTest : public QObject {
+class FrameObjectsTest : public QObject, public orvex::test::FrameFixture {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<OrmiFrame> m_frame;
 
     QString copySample(const char* name)
     {
-        const QString path = m_dir.filePath(QString::fromLatin1(name));
-        QFile::remove(path);
-        QFile::copy(QStringLiteral(ORVEX_EXAMPLES "/") + QString::fromLatin1(name), path);
-        return path;
+        const QString copy = path(QString::fromLatin1(name));
+        QFile::remove(copy);
+        QFile::copy(QStringLiteral(ORVEX_EXAMPLES "/") + QString::fromLatin1(name), copy);
+        return copy;
     }
-    bool enabled(int id) const { return m_frame->action(id)->isEnabled(); }
     FrameObjects& objects() { return m_frame->objects(); }
     static void waitForCompile(objects::ObjectPreview& preview, int count)
     {
@@ -56,18 +50,10 @@ class FrameObjectsTest : public QObject {
 private slots:
     void init()
     {
-        m_prompter = ScriptedPrompter();
-        FrameOptions options;
-        options.workFolder = m_dir.path().toStdString();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
-        m_frame->resize(800, 600);
-        m_frame->show();
+        beginTest();
+        showFrame(workingInFolder());
     }
-    void cleanup()
-    {
-        m_frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { endTest(); }
 
     void commandsFollowTheKindOfTheActiveEditor()
     {
@@ -127,23 +113,23 @@ private slots:
     {
         m_frame->openDocument(copySample("table.3dd"));
         compileAndWait();
-        const QString written = m_dir.filePath(QStringLiteral("TABLE.3ds"));
+        const QString written = path(QStringLiteral("TABLE.3ds"));
         QVERIFY(QFile::exists(written));
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("LEG.3d2"))));  // NOGEN
+        QVERIFY(!QFile::exists(path(QStringLiteral("LEG.3d2"))));  // NOGEN
         QCOMPARE(m_prompter.log.value(0),
                  QStringLiteral("message|Compile Objects|1 object files written:\n") + written);
     }
 
     void compileObjectsPointsAtTheError()
     {
-        const QString path = m_dir.filePath(QStringLiteral("bad.3dd"));
-        QFile out(path);
+        const QString file = path(QStringLiteral("bad.3dd"));
+        QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("SIMPLEOBJECT BAD +\n  POINT 1 0 0 0 +\n  LINE 1 x\n");
         out.close();
-        m_frame->openDocument(path);
+        m_frame->openDocument(file);
         compileAndWait();
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("BAD.3d2"))));
+        QVERIFY(!QFile::exists(path(QStringLiteral("BAD.3d2"))));
         QVERIFY(m_prompter.log.value(0).contains(QStringLiteral("3D point reference number expected, Aborting")));
         const QTextCursor caret = m_frame->activeEditor()->editControl().textCursor();
         QCOMPARE(caret.blockNumber(), 2);
@@ -156,12 +142,12 @@ private slots:
         QString source;
         for (int i = 0; i < 3000; ++i)
             source += QStringLiteral("SIMPLEOBJECT O%1 POINT 1 0 0 0 POINT 2 %1 1 1 LINE 1 2\n").arg(i);
-        const QString path = m_dir.filePath(QStringLiteral("many.3dd"));
-        QFile out(path);
+        const QString file = path(QStringLiteral("many.3dd"));
+        QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(source.toLatin1());
         out.close();
-        m_frame->openDocument(path);
+        m_frame->openDocument(file);
         ScriptEditor* editor = m_frame->activeEditor();
         QSignalSpy ended(&objects(), &FrameObjects::compileEnded);
         QSignalSpy status(&objects(), &FrameObjects::statusText);
@@ -173,7 +159,7 @@ private slots:
         // Either the check was stopped and nothing was written, or it had
         // ended and every file was written: never a part of them.
         const bool cancelled = status.last().at(0).toString().contains(QStringLiteral("cancelled"));
-        const int written = QDir(m_dir.path()).entryList({QStringLiteral("O*.3d2")}).size();
+        const int written = QDir(folderPath()).entryList({QStringLiteral("O*.3d2")}).size();
         QCOMPARE(written, cancelled ? 0 : 3000);
     }
 
@@ -199,7 +185,7 @@ private slots:
         QVERIFY(dynamic_cast<ScriptHighlighter*>(colouring()));
         QVERIFY(paletteShown());
 
-        m_prompter.fileNames = {m_dir.filePath(QStringLiteral("spin.3dd"))};
+        m_prompter.fileNames = {path(QStringLiteral("spin.3dd"))};
         QVERIFY(editor->saveAs());
         QVERIFY(editor->isObjectSource());
         QCOMPARE(m_frame->action(cmd::kAnimate)->text(), QStringLiteral("&Preview object"));
@@ -210,7 +196,7 @@ private slots:
         QPointer<objects::ObjectPreview> preview = objects().previewOf(*editor);
         QVERIFY(preview);
 
-        m_prompter.fileNames = {m_dir.filePath(QStringLiteral("spin2.m3d"))};
+        m_prompter.fileNames = {path(QStringLiteral("spin2.m3d"))};
         QVERIFY(editor->saveAs());
         QCOMPARE(m_frame->action(cmd::kAnimate)->text(), QStringLiteral("&Animate"));
         QVERIFY(enabled(cmd::kGenerateDos) && !enabled(cmd::kCompileObjects));
@@ -259,12 +245,12 @@ private slots:
 
     void objectFilesOpenReadOnlyInAViewOfTheirOwn()
     {
-        const QString path = m_dir.filePath(QStringLiteral("BAD.3D2"));
-        QFile out(path);
+        const QString file = path(QStringLiteral("BAD.3D2"));
+        QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(QByteArray(6, '\0'));  // a point count of 0
         out.close();
-        m_frame->openDocument(path);
+        m_frame->openDocument(file);
         QVERIFY(m_frame->editors().isEmpty());
         auto* view = m_frame->findChild<objects::ObjectPreview*>();
         QVERIFY(view);

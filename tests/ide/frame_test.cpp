@@ -6,6 +6,7 @@
 #include "ide/ormi_frame.h"
 #include "ide/script_editor.h"
 #include "platform/owl/bitmap_button.h"
+#include "support/frame_fixture.h"
 #include "support/scripted_prompter.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -36,28 +36,14 @@ FrameOptions helpIn(const QString& folder)
     return options;
 }
 
-class FrameTest : public QObject {
+class FrameTest : public QObject, public orvex::test::FrameFixture {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<OrmiFrame> m_frame;
 
-    QString file(const char* name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
-        return path;
-    }
     static QByteArray contents(const QString& path)
     {
         QFile in(path);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
     }
-    bool enabled(int id) const { return m_frame->action(id)->isEnabled(); }
-    bool checked(int id) const { return m_frame->action(id)->isChecked(); }
-    // Editors close through the event loop's deferred deletion.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void closeEditor(ScriptEditor* editor)
     {
         editor->subWindow()->close();
@@ -67,16 +53,10 @@ class FrameTest : public QObject {
 private slots:
     void init()
     {
-        m_prompter = ScriptedPrompter();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, helpIn(QStringLiteral(ORMI_TEST_HELP_DIR)));
-        m_frame->resize(800, 600);
-        m_frame->show();
+        beginTest();
+        showFrame(helpIn(QStringLiteral(ORMI_TEST_HELP_DIR)));
     }
-    void cleanup()
-    {
-        m_frame.reset();
-        settle();
-    }
+    void cleanup() { endTest(); }
 
     void startsWithCaptionChecksAndGreyedEditorCommands()
     {
@@ -158,7 +138,7 @@ private slots:
 
     void deleteKeyDeletesOnlyTheSelection()
     {
-        ScriptEditor* editor = m_frame->newEditor(file("del.m3d", "WP BP\n"));
+        ScriptEditor* editor = m_frame->newEditor(script("del.m3d", "WP BP\n"));
         QPlainTextEdit& edit = editor->editControl();
         edit.moveCursor(QTextCursor::Start);
         QTest::keyClick(&edit, Qt::Key_Delete);
@@ -187,7 +167,7 @@ private slots:
 
     void titleMarksUnsavedChangesAndMarginWidensWithTheFont()
     {
-        const QString path = file("mark.m3d", "P\n");
+        const QString path = script("mark.m3d", "P\n");
         ScriptEditor* editor = m_frame->newEditor(path);
         // The window shows "[*]" as "*" while the text is changed, as nothing otherwise.
         QCOMPARE(editor->subWindow()->windowTitle(), path + "[*]");
@@ -254,8 +234,8 @@ private slots:
 
     void exitAsksEveryChangedEditorAndARefusalKeepsAll()
     {
-        const QString a = file("a.m3d", "P\n");
-        const QString b = file("b.m3d", "P\n");
+        const QString a = script("a.m3d", "P\n");
+        const QString b = script("b.m3d", "P\n");
         m_frame->newEditor(a)->insertText("W");
         m_frame->newEditor(b)->insertText("B");
         m_frame->newEditor({});
@@ -281,9 +261,9 @@ private slots:
 
     void saveOfUnchangedTextWritesNothing()
     {
-        const QString path = file("same.m3d", "P\n");
+        const QString path = script("same.m3d", "P\n");
         m_frame->newEditor(path);
-        file("same.m3d", "written meanwhile\n");
+        script("same.m3d", "written meanwhile\n");
         m_frame->dispatchCommand(cm::kFileSave);
         QCOMPARE(contents(path), QByteArray("written meanwhile\n"));
         QVERIFY(m_prompter.log.isEmpty());
@@ -291,7 +271,7 @@ private slots:
 
     void unreadableFileOpensAnEmptyEditorWithItsName()
     {
-        const QString missing = m_dir.filePath("missing.m3d");
+        const QString missing = path("missing.m3d");
         m_prompter.fileNames = {missing};
         m_frame->dispatchCommand(cm::kFileOpen);
         QCOMPARE(m_prompter.log.value(0), QStringLiteral("open|*.M3D *.3DD *.3D2 *.3DS"));
@@ -311,7 +291,7 @@ private slots:
 
     void findOfMissingTextSaysNotFound()
     {
-        m_frame->newEditor(file("f.m3d", "E1 lcube\n"));
+        m_frame->newEditor(script("f.m3d", "E1 lcube\n"));
         m_prompter.searches = {SearchRecord{QStringLiteral("rX"), {}}};
         m_frame->dispatchCommand(cm::kEditFind);
         QCOMPARE(m_prompter.log.last(), QStringLiteral("message|Find error|\"rX\" not found."));
@@ -319,7 +299,7 @@ private slots:
 
     void replaceAllThroughTheMenu()
     {
-        ScriptEditor* editor = m_frame->newEditor(file("r.m3d", "rX10 WP\nrX10 BP\n"));
+        ScriptEditor* editor = m_frame->newEditor(script("r.m3d", "rX10 WP\nrX10 BP\n"));
         m_prompter.searches = {SearchRecord{QStringLiteral("rX10"), QStringLiteral("rY5"), false, true, false}};
         m_frame->dispatchCommand(cm::kEditReplace);
         QCOMPARE(editor->editControl().toPlainText(), QStringLiteral("rY5 WP\nrY5 BP\n"));
@@ -331,7 +311,7 @@ private slots:
     void scriptCommandsGoToTheActiveEditor()
     {
         ScriptEditor* first = m_frame->newEditor({});
-        ScriptEditor* second = m_frame->newEditor(file("s.m3d", "WP\n"));
+        ScriptEditor* second = m_frame->newEditor(script("s.m3d", "WP\n"));
         QSignalSpy firstHeard(first, &ScriptEditor::scriptCommand);
         QSignalSpy secondHeard(second, &ScriptEditor::scriptCommand);
         m_frame->client().setActiveSubWindow(first->subWindow());
@@ -349,7 +329,7 @@ private slots:
     // What goes with an editor goes while its text is still there.
     void anEditorSaysClosingWithItsTextStillThere()
     {
-        ScriptEditor* editor = m_frame->newEditor(file("c.m3d", "E1 lcube\n"));
+        ScriptEditor* editor = m_frame->newEditor(script("c.m3d", "E1 lcube\n"));
         m_frame->dispatchCommand(cmd::kAnimate);
         QPointer<QWidget> window = editor->findChild<QWidget*>(QStringLiteral("Ormi_ANIMATE"));
         QVERIFY(window);
@@ -395,14 +375,14 @@ private slots:
 
     void windowMenuListsTheEditors()
     {
-        m_frame->newEditor(file("one.m3d", ""));
+        m_frame->newEditor(script("one.m3d", ""));
         m_frame->newEditor({});
         QMenu* window = m_frame->menuBar()->actions().value(kWindowPopupPosition)->menu();
         QVERIFY(window);
         emit window->aboutToShow();
         QStringList texts;
         for (QAction* action : window->actions()) texts << action->text();
-        QVERIFY(texts.contains(QStringLiteral("&1 %1").arg(m_dir.filePath("one.m3d"))));
+        QVERIFY(texts.contains(QStringLiteral("&1 %1").arg(path("one.m3d"))));
         QVERIFY(texts.contains(QStringLiteral("&2 (Untitled)")));
     }
 
@@ -412,10 +392,10 @@ private slots:
     void windowListNumbersNineAndCutsNamesInTheMiddle()
     {
         const QString deep = QStringLiteral("/a-rather-long-folder-name/that-goes-on/and-on-and-on/further-down/");
-        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("left") + deep));
-        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("right") + deep));
-        const QString left = file(qPrintable(QStringLiteral("left") + deep + "same.m3d"), "");
-        const QString right = file(qPrintable(QStringLiteral("right") + deep + "same.m3d"), "");
+        QVERIFY(QDir(folderPath()).mkpath(QStringLiteral("left") + deep));
+        QVERIFY(QDir(folderPath()).mkpath(QStringLiteral("right") + deep));
+        const QString left = script(qPrintable(QStringLiteral("left") + deep + "same.m3d"), "");
+        const QString right = script(qPrintable(QStringLiteral("right") + deep + "same.m3d"), "");
         m_frame->openEditor(left);
         m_frame->openEditor(right);
         for (int n = 0; n < 10; ++n) m_frame->newEditor({});
@@ -438,19 +418,19 @@ private slots:
     // refused; a missing name is a new file of that name.
     void openingFilesFoldersAndNewNames()
     {
-        const QString name = file("open.m3d", "WP\n");
+        const QString name = script("open.m3d", "WP\n");
         ScriptEditor* first = m_frame->openEditor(name);
         m_frame->newEditor({});
-        QCOMPARE(m_frame->openEditor(m_dir.path() + "/./open.m3d"), first);
+        QCOMPARE(m_frame->openEditor(folderPath() + "/./open.m3d"), first);
         QCOMPARE(m_frame->editors().size(), 2);
         QCOMPARE(m_frame->activeEditor(), first);
 
-        QVERIFY(!m_frame->openEditor(m_dir.path()));
+        QVERIFY(!m_frame->openEditor(folderPath()));
         QCOMPARE(m_frame->editors().size(), 2);
         QVERIFY(m_prompter.log.last().startsWith("message|File error|"));
         QVERIFY(m_prompter.log.last().contains("is a folder"));
 
-        const QString missing = m_dir.filePath("not-yet.m3d");
+        const QString missing = path("not-yet.m3d");
         ScriptEditor* made = m_frame->openEditor(missing);
         QVERIFY(made);
         QCOMPARE(made->fileName(), missing);
@@ -487,7 +467,7 @@ private slots:
     void missingHelpGivesAMessage()
     {
         ScriptedPrompter prompter;
-        OrmiFrame frame(prompter, helpIn(m_dir.filePath("no-help-here")));
+        OrmiFrame frame(prompter, helpIn(path("no-help-here")));
         frame.dispatchCommand(cmd::kHelpContents);
         frame.dispatchCommand(cmd::kUsingHelp);
         QCOMPARE(prompter.log.size(), 2);

@@ -8,7 +8,7 @@
 #include "ide/tools/status_line.h"
 #include "ide/tools/tool_palette.h"
 #include "ide/tools/toolbar_widget.h"
-#include "support/scripted_prompter.h"
+#include "support/frame_fixture.h"
 #include "support/temp_dir.h"
 #include "translator/ork_program.h"
 
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -27,7 +26,6 @@
 
 using namespace orvex;
 using namespace orvex::ide;
-using orvex::owl::ScriptedPrompter;
 namespace cm = orvex::owl::cm;
 namespace fs = std::filesystem;
 
@@ -65,16 +63,12 @@ std::string orkProgram(const std::string& scriptName, const std::string& text, t
 
 }  // namespace
 
-class FrameToolsTest : public QObject {
+class FrameToolsTest : public QObject, public test::FrameFixture {
     Q_OBJECT
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<OrmiFrame> m_frame;
     FrameTools* m_tools = nullptr;
     // How the next insertion dialogs are answered; each entry takes one dialog.
     std::deque<std::function<bool(InsertionDialog&)>> m_dialogAnswers;
 
-    bool checked(int id) const { return m_frame->action(id)->isChecked(); }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     ToolPalette* palette(ScriptEditor* editor) { return m_tools->palette(*editor); }
     QRect expectedPalettePlace(ScriptEditor* editor)
     {
@@ -90,7 +84,7 @@ class FrameToolsTest : public QObject {
 private slots:
     void init()
     {
-        m_prompter = ScriptedPrompter();
+        beginTest();
         m_dialogAnswers.clear();
         FrameOptions options;
         options.today = [] { return kDate; };
@@ -100,17 +94,10 @@ private slots:
             m_dialogAnswers.pop_front();
             return answer(dialog);
         };
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
+        QVERIFY(showFrameExposed(std::move(options)));
         m_tools = &m_frame->tools();
-        m_frame->resize(800, 600);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     }
-    void cleanup()
-    {
-        m_frame.reset();
-        settle();
-    }
+    void cleanup() { endTest(); }
 
     void placementsShareTheClientArea()
     {
@@ -341,8 +328,7 @@ private slots:
 
         // The records are the frame's: another editor's dialog opens on them,
         // and the inserted text replaces the selection.
-        ScriptEditor* other = m_frame->newEditor({});
-        other->editControl().setPlainText("E1 lcube XX P");
+        ScriptEditor* other = editorWith("E1 lcube XX P");
         QTextCursor cursor = other->editControl().textCursor();
         cursor.setPosition(9);
         cursor.setPosition(11, QTextCursor::KeepAnchor);
@@ -358,8 +344,7 @@ private slots:
         test::TempDir folder;
         test::WorkingDirectory here(folder.path());
         const std::string script = "E1 lcube\nrY 10 P\n";
-        ScriptEditor* editor = m_frame->newEditor({});
-        editor->editControl().setPlainText(QString::fromStdString(script));
+        editorWith(QString::fromStdString(script));
         const struct {
             int command;
             translator::Flavour flavour;
@@ -404,8 +389,7 @@ private slots:
         test::TempDir folder;
         test::WorkingDirectory here(folder.path());
         const std::string script = std::string("E1 lcube\nrY 10 P\rW P\n") + char(26) + "G 1 2,3 (garbage\n";
-        ScriptEditor* editor = m_frame->newEditor({});
-        editor->editControl().setPlainText(QString::fromLatin1(script));
+        editorWith(QString::fromLatin1(script));
         m_frame->dispatchCommand(cmd::kGenerateDos);
         QCOMPARE(m_prompter.log, QStringList{"message|Ormi Message|Ork Dos Generation Success"});
         QCOMPARE(readBytes(folder.path() / "OrProg.pas"), orkProgram("Untitled", script, translator::Flavour::Dos));
@@ -429,8 +413,7 @@ private slots:
                 fs::create_directory(folder.path() / "OrProg.pas");
             else
                 writeBytes(folder.path() / "OrProg.pas", "program Earlier;\n");
-            ScriptEditor* editor = m_frame->newEditor({});
-            editor->editControl().setPlainText(QString::fromLatin1(c.script));
+            ScriptEditor* editor = editorWith(QString::fromLatin1(c.script));
             m_prompter.log.clear();
             m_frame->dispatchCommand(cmd::kGenerateDos);
             QVERIFY2(m_prompter.log.size() == 1, c.name);
@@ -487,8 +470,7 @@ private slots:
     {
         test::TempDir folder;
         test::WorkingDirectory here(folder.path());
-        ScriptEditor* editor = m_frame->newEditor({});
-        editor->editControl().setPlainText(QStringLiteral("E1 lcube\n\nG 1 2,3"));
+        ScriptEditor* editor = editorWith(QStringLiteral("E1 lcube\n\nG 1 2,3"));
         editor->editControl().moveCursor(QTextCursor::Start);
         m_frame->dispatchCommand(cmd::kGenerateDos);
         QCOMPARE(m_prompter.log.size(), 1);

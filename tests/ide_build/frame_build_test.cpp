@@ -7,14 +7,13 @@
 #include "ide/frame_build.h"
 #include "ide/ormi_frame.h"
 #include "ide/script_editor.h"
-#include "support/scripted_prompter.h"
+#include "support/frame_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
@@ -22,7 +21,6 @@
 #include <cstdlib>
 
 using namespace orvex::ide;
-using orvex::owl::ScriptedPrompter;
 
 namespace {
 
@@ -39,15 +37,10 @@ bool processGone(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 &&
 
 }  // namespace
 
-class FrameBuildTest : public QObject {
+class FrameBuildTest : public QObject, public orvex::test::FrameFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_folder;  // a fresh one for each test
-    QDir m_dir;
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<OrmiFrame> m_frame;
 
     FrameBuild& builds() { return m_frame->build(); }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
     QStringList paneLines()
     {
         QStringList lines;
@@ -58,15 +51,13 @@ class FrameBuildTest : public QObject {
     bool paneHas(const QString& text) { return paneLines().join(QLatin1Char('\n')).contains(text); }
     void makeFrame(FrameOptions options = {})
     {
-        options.workFolder = m_dir.path().toStdString();
+        options.workFolder = m_folder->path();
         options.programFolder = QFileInfo(QStringLiteral(ORVEX_ORFPC)).absolutePath().toStdString();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
-        m_frame->resize(800, 600);
-        m_frame->show();
+        showFrame(std::move(options));
     }
     ScriptEditor* openScript(const QString& text)
     {
-        m_dir.mkpath(QStringLiteral("anim"));
+        QDir(folderPath()).mkpath(QStringLiteral("anim"));
         QFile file(path(QStringLiteral("anim/spin.m3d")));
         if (!file.open(QIODevice::WriteOnly)) return nullptr;
         file.write(text.toLatin1());
@@ -91,20 +82,17 @@ class FrameBuildTest : public QObject {
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_folder->isValid());
-        m_dir = QDir(m_folder->path());
+        beginTest();
+        QVERIFY(!m_folder->path().empty());
         QFile::copy(QStringLiteral(ORVEX_EXAMPLES_BUILD "/CUBE.3d2"), path(QStringLiteral("CUBE.3d2")));
         qunsetenv("ORVEX_SCREEN");
         qunsetenv("ORVEX_PAINTS");
     }
     void cleanup()
     {
-        m_frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        endTest();
         qunsetenv("ORVEX_SCREEN");
         qunsetenv("ORVEX_PAINTS");
-        m_folder.reset();
     }
 
     void theBuildsStandInTheGeneratePopupForScriptsOnly()
@@ -147,7 +135,7 @@ private slots:
         // Every file written is named with its full path.
         QVERIFY(paneHas(QStringLiteral("Wrote ") + source));
         QVERIFY(paneHas(QStringLiteral("Wrote ") + program));
-        QVERIFY(paneHas(QStringLiteral("Running ") + program + QStringLiteral(" in ") + m_dir.path()));
+        QVERIFY(paneHas(QStringLiteral("Running ") + program + QStringLiteral(" in ") + folderPath()));
         QVERIFY(QFileInfo(program).isExecutable());
         QVERIFY(QFileInfo(picture).size() > 0);  // the program drew, with the objects of the IDE's folder
         QCOMPARE(builds().statusText(), QStringLiteral("spin ended with exit code 0"));
@@ -231,10 +219,9 @@ private slots:
         QDir().mkpath(empty);
         FrameOptions options;
         options.searchPath = std::string();
-        options.workFolder = m_dir.path().toStdString();
+        options.workFolder = m_folder->path();
         options.programFolder = empty.toStdString();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
-        m_frame->show();
+        showFrame(std::move(options));
         QVERIFY(openScript(QStringLiteral("E1 lcube\nWP\n")));
         m_frame->dispatchCommand(cmd::kBuildRunWindows);
         waitForTheEnd();

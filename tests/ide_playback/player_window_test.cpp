@@ -8,7 +8,7 @@
 #include "ide/playback/step_pictures.h"
 #include "ide/script_editor.h"
 #include "support/child_process.h"
-#include "support/scripted_prompter.h"
+#include "support/frame_fixture.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -20,47 +20,30 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 using namespace orvex;
 using namespace orvex::ide;
 using namespace orvex::ide::playback;
-using orvex::owl::ScriptedPrompter;
 
 namespace {
 
 const char* const kTurningCube = "E1 lcube\n>35 WP BP rY10 <\nWP\n";
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class PlayerWindow : public testing::Test {
+class PlayerWindow : public testing::Test, public test::FrameFixture {
 protected:
     void SetUp() override
     {
+        beginTest();
         FrameOptions options;
         options.workFolder = ORVEX_EXAMPLES_BUILD;
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
-        m_frame->resize(800, 600);
-        m_frame->show();
+        showFrame(std::move(options));
     }
-    void TearDown() override
-    {
-        m_frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void TearDown() override { endTest(); }
 
     AnimationWindow* animate(const QString& text)
     {
-        m_editor = m_frame->newEditor(m_dir.file("cube.m3d").c_str());
-        m_editor->editControl().setPlainText(text);
-        m_frame->dispatchCommand(cmd::kAnimate);
-        const auto windows = m_editor->findChildren<AnimationWindow*>(Qt::FindDirectChildrenOnly);
-        if (windows.size() != 1 || !QTest::qWaitForWindowExposed(windows.last())) return nullptr;
-        return windows.last();
+        m_editor = editorWith(text, path("cube.m3d"));
+        return newAnimationWindow(m_editor);
     }
     static void key(AnimationWindow* window, Qt::Key key) { QTest::keyClick(window, key); }
     static bool settled(AnimationWindow* window)
@@ -96,9 +79,6 @@ protected:
         return chosen;
     }
 
-    test::TempDir m_dir;
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<OrmiFrame> m_frame;
     ScriptEditor* m_editor = nullptr;
 };
 
@@ -204,17 +184,17 @@ TEST_F(PlayerWindow, SavedFilesAreTheAnimatorsByteForByte)
 {
     AnimationWindow* window = animate(kTurningCube);
     ASSERT_TRUE(window);
-    const std::string script = m_dir.file("run.m3d");
+    const std::string script = m_folder->file("run.m3d");
     std::ofstream(script) << kTurningCube;
     for (const char* kind : {"gif", "png"}) {
         SCOPED_TRACE(kind);
-        const std::string ours = m_dir.file(std::string("ide.") + kind);
-        const std::string orns = m_dir.file(std::string("orn.") + kind);
+        const std::string ours = m_folder->file(std::string("ide.") + kind);
+        const std::string orns = m_folder->file(std::string("orn.") + kind);
         m_prompter.fileNames.push_back(QString::fromStdString(ours));
         ASSERT_TRUE(choose(window, std::string(kind) == "gif" ? "Save as &GIF..." : "Save as P&NG..."));
         ASSERT_TRUE(settled(window));
-        EXPECT_EQ(m_prompter.log.last(), QString("save|") + m_dir.file("cube.").c_str() + kind);
-        const std::string saved = readBytes(ours);
+        EXPECT_EQ(m_prompter.log.last(), QString("save|") + m_folder->file("cube.").c_str() + kind);
+        const std::string saved = test::readText(ours);
 
         // The animator paces by the wall clock, so a busy machine can stretch
         // one of its runs; such a run is made again before it counts.
@@ -224,7 +204,7 @@ TEST_F(PlayerWindow, SavedFilesAreTheAnimatorsByteForByte)
                                                       {{"ORVEX_SCREEN", std::string(kind) + ":" + orns},
                                                        {"ORVEX_SPEED", std::nullopt}});
             ASSERT_EQ(orn.exitCode, 0) << orn.output << orn.errors;
-            expected = readBytes(orns);
+            expected = test::readText(orns);
         }
         EXPECT_GT(expected.size(), 100u);
         EXPECT_TRUE(saved == expected);
@@ -232,7 +212,7 @@ TEST_F(PlayerWindow, SavedFilesAreTheAnimatorsByteForByte)
     EXPECT_FALSE(window->player().showsPicture()) << "saving leaves the still picture shown";
 
     // A file that cannot be written is said, in a message box.
-    m_prompter.fileNames.push_back(QString::fromStdString(m_dir.file("no/such/folder/x.gif")));
+    m_prompter.fileNames.push_back(QString::fromStdString(m_folder->file("no/such/folder/x.gif")));
     ASSERT_TRUE(choose(window, "Save as &GIF..."));
     ASSERT_TRUE(settled(window));
     ASSERT_TRUE(m_prompter.log.last().startsWith("message|Save as GIF|cannot create")) << m_prompter.log.last().toStdString();

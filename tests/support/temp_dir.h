@@ -14,7 +14,8 @@ public:
     TempDir()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "orvex-test-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
+        // An empty path when no folder could be made, never one built from null.
+        if (const char* made = ::mkdtemp(pattern.data())) m_path = made;
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
