@@ -3,7 +3,8 @@
 every sample script and every script of the test fixtures is run by both,
 from a folder holding the samples' object files, and their drawing logs
 (every line drawn, every clear and picture, every script line read, how the
-run ended) must be the same.
+run ended) must be the same; and both stop a run that draws without end
+once its log passes what the page keeps.
 
 logs_test.py --native TOOL --wasm TOOL.js --examples DIR --scripts DIR...
 Exit 77 (skipped) when the tools have not been built.
@@ -17,6 +18,11 @@ import sys
 import tempfile
 
 SKIPPED = 77
+# The most log a run keeps (16 Mi words), and what a run may draw past it
+# before it is stopped: the interpreter asks to stop every thousand or so
+# characters, here a few hundred paints of a cube.
+KEPT_LOG_WORDS = 16 << 20
+LIMIT_SLACK_WORDS = 1 << 16
 
 
 def main():
@@ -59,6 +65,21 @@ def main():
                         print(f"  first difference in log line {number}: native {a!r}, wasm {b!r}")
                         break
                 print("  " + wasm.stderr.decode(errors="replace")[-400:])
+        # A run that draws without end is stopped once its log passes what
+        # the page keeps, not long after, in both builds.
+        with open(os.path.join(scratch, "endless.m3d"), "w") as file:
+            file.write("E1 lcube\n>30000\n>30000\nW P\n<\n<\n")
+        for label, command in (("native", [os.path.abspath(arguments.native)]),
+                               ("wasm", [node, os.path.abspath(arguments.wasm)])):
+            run = subprocess.run(command + ["endless.m3d", "--speed"], cwd=scratch, capture_output=True, text=True,
+                                 timeout=120)
+            words = int(run.stdout.split(", ")[-1].split()[0]) if run.returncode == 0 else -1
+            if KEPT_LOG_WORDS < words <= KEPT_LOG_WORDS + LIMIT_SLACK_WORDS:
+                passed += 1
+                print(f"ok the endless run stops at the log's limit ({label}: {words} words)")
+            else:
+                failed += 1
+                print(f"FAILED the endless run ({label}): {run.stdout.strip()!r} {run.stderr[-400:]!r}")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed or not passed else 0
 

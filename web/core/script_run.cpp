@@ -126,9 +126,9 @@ macro::ErrorResponse ScriptRun::reportError(const macro::ScriptError&) { return 
 
 bool ScriptRun::stopRequested()
 {
+    // The interpreter asks once every thousand or so characters it reads:
+    // often enough for the limits, seldom enough for the clock.
     if (!m_limitMessage.empty()) return true;
-    // The clock is costly in the browser; a thousand polls pass in well under a millisecond.
-    if (++m_polls % 1024 != 0) return false;
     if (m_sentWords + m_log.size() > m_limits.maxLogWords) {
         m_limitMessage = "The run drew more than the page keeps; it was stopped.";
     } else if (std::chrono::steady_clock::now() - m_start > m_limits.maxTime) {

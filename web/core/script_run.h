@@ -107,7 +107,6 @@ private:
     int m_line = 0;        ///< the line read last
     int m_loggedLine = 0;  ///< the line the log names last
     std::size_t m_paints = 0;
-    std::size_t m_polls = 0;
 };
 
 /// The screen's viewport for a look: 640 x 480 with 16 colours.
