@@ -15,10 +15,12 @@
 // frame. A frame is written only once the next different picture is known,
 // because its delay comes before its pixels in the file.
 //
-// The pictures kept on the way (the one waiting, the one held, the one the
-// decoder shows) are compared and copied only inside the boxes where they
-// may differ, which grow from what the screen says it drew since the last
-// present: a paint touches a small part of the screen.
+// The pictures kept on the way are compared and copied only inside the
+// boxes where they may differ, which grow from what the screen says it drew
+// since the last present: a paint touches a small part of the screen. Only
+// the one waiting is kept whole; the one held and the one the decoder shows
+// are kept inside those boxes. The frames' pixels are compressed here, the
+// codes handed to giflib as they are.
 #include "gif_codes.h"
 #include "graph_result.h"
 #include "keyed_rows.h"
