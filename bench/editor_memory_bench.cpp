@@ -1,9 +1,10 @@
 // Memory an IDE editor holds for a script, as a ratio to the file's size:
 // the heap in use after the editor opened the file and was shown, less the
-// heap before. Goal: within 5 times the size for a 5 MB script. Printed for
-// scripts of short lines (the samples' ~15 characters) and of long ones,
-// since the editor control costs a few hundred bytes a line whatever the
-// line holds, and for a 1 MB script, which keeps its colours.
+// heap before. Goal: within 5 times the size for a 5 MB script, which opens
+// in the compact control. Printed for scripts of short lines (the samples'
+// ~15 characters) and of long ones, since a control's cost per line counts
+// most for short lines, and for a 1 MB script, which opens in Qt's editor
+// with its colours, for comparison.
 #include "ide/ormi_frame.h"
 #include "ide/script_editor.h"
 #include "tests/support/scripted_prompter.h"
@@ -35,7 +36,7 @@ void settle()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void measure(const char* label, const std::string& line, std::size_t bytes)
+void measure(const char* label, const std::string& line, std::size_t bytes, const char* goal)
 {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("bench.m3d"));
@@ -63,8 +64,9 @@ void measure(const char* label, const std::string& line, std::size_t bytes)
         return;
     }
     const double ratio = double(after - before) / double(size);
-    std::printf("%-28s %6.1f MB, %8d lines: %7.1f MB held, %5.1fx the size (goal 5x), opened in %.2f s\n", label,
-                double(size) / 1048576.0, editor->lineCount(), double(after - before) / 1048576.0, ratio, seconds);
+    std::printf("%-28s %6.1f MB, %8d lines, %-14s %7.1f MB held, %5.1fx the size%s, opened in %.2f s\n", label,
+                double(size) / 1048576.0, editor->lineCount(), editor->isCompact() ? "compact:" : "Qt's editor:",
+                double(after - before) / 1048576.0, ratio, goal, seconds);
 }
 
 }  // namespace
@@ -75,8 +77,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::string shortLines = "E1 lpyr\nE1 G -220,120,0\n>35 #14 P B P rY 10 <\n#14 P\n";
     const std::string longLines = "E2 G 200,120,0 >59 V1=V1%15+1 #V1 P B P rX 6 rY 3 < W P E3 G -300,-200,0 W P\n";
-    measure("5 MB, short lines", shortLines, 5 * 1024 * 1024);
-    measure("5 MB, 80-character lines", longLines, 5 * 1024 * 1024);
-    measure("1 MB, short lines, coloured", shortLines, 1000 * 1000);
+    measure("5 MB, short lines", shortLines, 5 * 1024 * 1024, " (goal 5x)");
+    measure("5 MB, 80-character lines", longLines, 5 * 1024 * 1024, " (goal 5x)");
+    measure("1 MB, short lines, coloured", shortLines, 1000 * 1000, "");
     return 0;
 }

@@ -17,7 +17,6 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QPainter>
-#include <QTextDocument>
 #include <QWindow>
 
 #include <algorithm>
@@ -61,7 +60,7 @@ AnimationWindow::AnimationWindow(ScriptEditor& editor, QPoint position, std::fil
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(kQuietTime);
     connect(&m_quiet, &QTimer::timeout, this, &AnimationWindow::rerun);
-    connect(m_editor.editControl().document(), &QTextDocument::contentsChanged, this, &AnimationWindow::textChanged);
+    connect(&m_editor, &owl::FileEditor::textChanged, this, &AnimationWindow::textChanged);
     connect(&m_worker, &RunWorker::finished, this, &AnimationWindow::takeFinishedRun);
     connect(&m_player, &playback::Player::changed, this, qOverload<>(&QWidget::update));
 }

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiSubWindow>
-#include <QTextBlock>
 
 #include <cstdlib>
 
@@ -155,14 +154,9 @@ void FrameBuild::goToScriptPlace(int line, int column)
         return;
     }
     if (QMdiSubWindow* child = m_editor->subWindow()) m_frame.client().setActiveSubWindow(child);
-    QPlainTextEdit& edit = m_editor->editControl();
-    const QTextBlock block = edit.document()->findBlockByNumber(qMax(0, line - 1));
-    if (!block.isValid()) return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, qBound(0, column - 1, block.length() - 1));
-    edit.setTextCursor(cursor);
-    edit.ensureCursorVisible();
-    edit.setFocus();
+    if (qMax(1, line) > m_editor->lineCount()) return;
+    m_editor->moveCaretTo(qMax(1, line), column);
+    m_editor->textControl().widget().setFocus();
 }
 
 }  // namespace orvex::ide

@@ -114,8 +114,8 @@ void FrameObjects::finishCompile(const std::shared_ptr<CompileRun>& run)
         if (ScriptEditor* editor = run->editor) {
             // The check had the same parse; its place goes in the editor.
             if (const objects::SourceDiagnostic* error = run->checked.firstError()) {
-                objects::markDiagnostics(editor->editControl(), run->checked.diagnostics);
-                objects::moveCaretTo(editor->editControl(), *error);
+                objects::markDiagnostics(editor->textControl(), run->checked.diagnostics);
+                objects::moveCaretTo(editor->textControl(), *error);
                 emit statusText(objects::diagnosticText(*error));
             }
         }
@@ -159,7 +159,8 @@ void FrameObjects::editorRenamed(ScriptEditor& editor)
     const bool objectSource = editor.isObjectSource();
     if (!objectSource) delete previewOf(editor);
     // Colours follow the kind, where the editor has colours (a large text has none).
-    QTextDocument* document = editor.editControl().document();
+    QTextDocument* document = editor.colouredDocument();
+    if (!document) return;
     bool coloured = false;
     bool rightKind = false;
     for (QSyntaxHighlighter* colouring : document->findChildren<QSyntaxHighlighter*>()) {

@@ -12,7 +12,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMdiSubWindow>
-#include <QTextBlock>
 
 #include <algorithm>
 
@@ -26,15 +25,17 @@ ScriptEditor::ScriptEditor(const QString& fileName, owl::Prompter& prompter) : o
     setMarksUnsavedChanges(kEditorFeatures.markUnsavedChanges);
     // Lines inserted or removed above a mark move it, and the line the
     // status text names with it.
-    connect(&editControl(), &QPlainTextEdit::blockCountChanged, this, [this] {
+    connect(this, &owl::FileEditor::lineCountChanged, this, [this] {
         if (m_report.kind != RunReport::Kind::Clean) emit runReportChanged();
     });
-    editControl().setLineNumbersShown(kEditorFeatures.lineNumbers);
+    textControl().setLineNumbersShown(kEditorFeatures.lineNumbers);
+    // Until set-up, every editor has Qt's, which a large file's compact
+    // control replaces, colours and all.
     if (kEditorFeatures.highlightScript) {
         if (isObjectSource())
-            new objects::ObjectSourceHighlighter(editControl().document());
+            new objects::ObjectSourceHighlighter(colouredDocument());
         else
-            new ScriptHighlighter(editControl().document());
+            new ScriptHighlighter(colouredDocument());
     }
 }
 
@@ -50,7 +51,7 @@ void ScriptEditor::setUp()
     // fixed-pitch one; the logical font keeps the name asked for.
     start.setStyleHint(QFont::TypeWriter);
     m_logicalFont = start;
-    editControl().setFont(start);
+    textControl().widget().setFont(start);
     applyTextColour();
 }
 
@@ -75,51 +76,40 @@ void ScriptEditor::showRunReport(const RunReport& report)
 {
     if (report == m_report || !replaces(m_report, report)) return;
     m_report = report;
-    owl::EditControl& edit = editControl();
-    QList<QTextEdit::ExtraSelection> marks;
+    owl::TextControl& edit = textControl();
+    std::vector<owl::TextMark> marks;
     if (report.kind == RunReport::Kind::Clean) {
         edit.setMarkedLine(-1);
     } else {
         edit.setMarkedLine(report.line - 1, QString::fromStdString(statusText(report)));
-        const QTextBlock block = edit.document()->findBlockByNumber(report.line - 1);
+        const int n = report.line - 1;
         // Columns count the bytes a run read; the span is worked out on
         // them and turned back into characters of the line.
-        const std::string bytes = block.isValid() ? block.text().toStdString() : std::string();
+        const std::string bytes = n >= 0 && n < edit.lineCount() ? edit.line(n).toStdString() : std::string();
         const TextSpan span = markedSpan(bytes, report.column);
         if (span.length > 0) {
-            const auto characters = [&bytes](int count) {
-                return int(QString::fromUtf8(bytes.data(), count).size());
-            };
-            QTextEdit::ExtraSelection underline;
-            underline.cursor = QTextCursor(block);
-            underline.cursor.setPosition(block.position() + characters(span.start));
-            underline.cursor.setPosition(block.position() + characters(span.start + span.length),
-                                         QTextCursor::KeepAnchor);
-            underline.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-            underline.format.setUnderlineColor(QColor(220, 0, 0));
-            marks << underline;
+            const auto characters = [&bytes](int count) { return int(QString::fromUtf8(bytes.data(), count).size()); };
+            marks.push_back(
+                {{n, characters(span.start)}, {n, characters(span.start + span.length)}, QColor(220, 0, 0), QColor()});
         }
     }
-    edit.setExtraSelections(marks);
+    edit.setMarks(marks);
     emit runReportChanged();
 }
 
 QString ScriptEditor::runReportText() const
 {
     RunReport shown = m_report;
-    if (editControl().markedLine() >= 0) shown.line = editControl().markedLine() + 1;
+    if (textControl().markedLine() >= 0) shown.line = textControl().markedLine() + 1;
     return QString::fromStdString(statusText(shown));
 }
 
 void ScriptEditor::moveCaretTo(int line, int column)
 {
-    owl::EditControl& edit = editControl();
-    const QTextBlock block = edit.document()->findBlockByNumber(line - 1);
-    if (line <= 0 || !block.isValid()) return;
-    QTextCursor caret(block);
-    caret.setPosition(block.position() + std::clamp(column - 1, 0, int(block.length() - 1)));
-    edit.setTextCursor(caret);
-    edit.ensureCursorVisible();
+    owl::TextControl& edit = textControl();
+    if (line <= 0 || line > edit.lineCount()) return;
+    const int n = line - 1;
+    edit.moveCaret({n, std::clamp(column - 1, 0, int(edit.line(n).size()))});
 }
 
 bool ScriptEditor::isObjectSource() const { return objects::isObjectSourceName(fileName()); }
@@ -128,8 +118,8 @@ void ScriptEditor::setEditorFont(const QFont& font, const QColor& fontColour)
 {
     m_logicalFont = font;
     m_fontColour = fontColour;
-    editControl().setFont(font);
-    editControl().viewport()->update();
+    textControl().widget().setFont(font);
+    textControl().widget().update();
 }
 
 void ScriptEditor::setTextColour(const QColor& colour)
@@ -140,11 +130,12 @@ void ScriptEditor::setTextColour(const QColor& colour)
 
 void ScriptEditor::applyTextColour()
 {
-    QPalette palette = editControl().palette();
+    QWidget& edit = textControl().widget();
+    QPalette palette = edit.palette();
     palette.setColor(QPalette::Text, m_textColour);
     palette.setColor(QPalette::Base, Qt::white);
-    editControl().setPalette(palette);
-    editControl().viewport()->update();
+    edit.setPalette(palette);
+    edit.update();
 }
 
 void ScriptEditor::startCustomColours()

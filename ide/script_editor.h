@@ -53,13 +53,13 @@ public:
     static void startCustomColours();
 
     /// The script's lines, from 0, as the edit control holds them now.
-    int lineCount() const { return editControl().lineCount(); }
-    QString line(int n) const { return editControl().line(n); }
+    int lineCount() const { return textControl().lineCount(); }
+    QString line(int n) const { return textControl().line(n); }
     /// The whole script at this moment, one element a line, each in the bytes
     /// the saved file would hold: what a run or a generation reads.
     std::vector<std::string> scriptLines() const;
     /// Inserts at the caret, replacing the selection.
-    void insertText(const QString& text) { editControl().insertText(text); }
+    void insertText(const QString& text) { textControl().insertText(text); }
 
     /// Shows what a run or a generation found: a red dot before the number
     /// of its line and a red wavy underline at its column, which stay with

@@ -1,21 +1,26 @@
 // Underlining the places of diagnostics in an editor.
 #include "ide/objects/source_marks.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
+#include "platform/owl/text_control.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orvex::ide::objects {
 
 namespace {
 
-/// The cursor over the word at the diagnostic's place; null when its line is not there.
-QTextCursor placeOf(QPlainTextEdit& editor, const SourceDiagnostic& diagnostic)
+struct Place {
+    owl::TextPlace start;
+    owl::TextPlace end;
+};
+
+/// The word at the diagnostic's place; nothing when its line is not there.
+std::optional<Place> placeOf(const owl::TextControl& editor, const SourceDiagnostic& diagnostic)
 {
-    const QTextBlock block = editor.document()->findBlockByNumber(diagnostic.line - 1);
-    if (diagnostic.line <= 0 || !block.isValid()) return {};
-    const QString text = block.text();
+    if (diagnostic.line <= 0 || diagnostic.line > editor.lineCount()) return std::nullopt;
+    const int n = diagnostic.line - 1;
+    const QString text = editor.line(n);
     const auto blank = [&text](int at) { return at >= text.size() || text[at] == u' ' || text[at] == u'\t'; };
     // The compiler's reading position stands behind the word it could not
     // take: a place on a blank right after a word marks that word.
@@ -26,43 +31,27 @@ QTextCursor placeOf(QPlainTextEdit& editor, const SourceDiagnostic& diagnostic)
     int end = start;
     while (!blank(end)) ++end;
     if (end == start) end = std::min(int(text.size()), start + 1);
-    QTextCursor cursor(block);
-    cursor.setPosition(block.position() + start);
-    cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
-    return cursor;
+    return Place{{n, start}, {n, end}};
 }
 
 }  // namespace
 
-void markDiagnostics(QPlainTextEdit& editor, const std::vector<SourceDiagnostic>& diagnostics)
+void markDiagnostics(owl::TextControl& editor, const std::vector<SourceDiagnostic>& diagnostics)
 {
-    QList<QTextEdit::ExtraSelection> marks;
+    std::vector<owl::TextMark> marks;
     for (const SourceDiagnostic& diagnostic : diagnostics) {
-        const QTextCursor place = placeOf(editor, diagnostic);
-        if (place.isNull()) continue;
+        const std::optional<Place> place = placeOf(editor, diagnostic);
+        if (!place) continue;
         const bool error = diagnostic.severity == Severity::Error;
-        QTextEdit::ExtraSelection line;
-        line.cursor = place;
-        line.cursor.clearSelection();
-        line.format.setBackground(error ? QColor(255, 228, 228) : QColor(255, 240, 210));
-        line.format.setProperty(QTextFormat::FullWidthSelection, true);
-        marks << line;
-        QTextEdit::ExtraSelection word;
-        word.cursor = place;
-        word.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        word.format.setUnderlineColor(error ? QColor(220, 0, 0) : QColor(230, 130, 0));
-        marks << word;
+        marks.push_back({place->start, place->end, error ? QColor(220, 0, 0) : QColor(230, 130, 0),
+                         error ? QColor(255, 228, 228) : QColor(255, 240, 210)});
     }
-    editor.setExtraSelections(marks);
+    editor.setMarks(marks);
 }
 
-void moveCaretTo(QPlainTextEdit& editor, const SourceDiagnostic& diagnostic)
+void moveCaretTo(owl::TextControl& editor, const SourceDiagnostic& diagnostic)
 {
-    QTextCursor place = placeOf(editor, diagnostic);
-    if (place.isNull()) return;
-    place.setPosition(place.anchor());
-    editor.setTextCursor(place);
-    editor.ensureCursorVisible();
+    if (const std::optional<Place> place = placeOf(editor, diagnostic)) editor.moveCaret(place->start);
 }
 
 }  // namespace orvex::ide::objects

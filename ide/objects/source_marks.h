@@ -6,7 +6,9 @@
 
 #include <vector>
 
-class QPlainTextEdit;
+namespace orvex::owl {
+class TextControl;
+}
 
 namespace orvex::ide::objects {
 
@@ -16,9 +18,9 @@ namespace orvex::ide::objects {
 /// it when the column is the blank or the end behind a word (where the
 /// compiler's caret stands after a word it refused); one character at least.
 /// An empty list clears them.
-void markDiagnostics(QPlainTextEdit& editor, const std::vector<SourceDiagnostic>& diagnostics);
+void markDiagnostics(owl::TextControl& editor, const std::vector<SourceDiagnostic>& diagnostics);
 
 /// Puts the caret at the place of the diagnostic.
-void moveCaretTo(QPlainTextEdit& editor, const SourceDiagnostic& diagnostic);
+void moveCaretTo(owl::TextControl& editor, const SourceDiagnostic& diagnostic);
 
 }  // namespace orvex::ide::objects

@@ -4,7 +4,6 @@
 #include "ide/objects/source_marks.h"
 
 #include <QFileInfo>
-#include <QTextDocument>
 
 namespace orvex::ide::objects {
 
@@ -28,8 +27,7 @@ SourcePreview::SourcePreview(owl::FileEditor& editor, ObjectPreview& preview)
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(kQuietTime);
     connect(&m_quiet, &QTimer::timeout, this, &SourcePreview::refresh);
-    connect(editor.editControl().document(), &QTextDocument::contentsChanged, &m_quiet,
-            qOverload<>(&QTimer::start));
+    connect(&editor, &owl::FileEditor::textChanged, &m_quiet, qOverload<>(&QTimer::start));
     connect(&preview, &ObjectPreview::compiled, this, &SourcePreview::compiled);
     // The account line is set more than once on the way to a picture; the
     // status line hears of each change once.
@@ -44,17 +42,17 @@ SourcePreview::SourcePreview(owl::FileEditor& editor, ObjectPreview& preview)
 
 SourcePreview::~SourcePreview()
 {
-    if (m_editor) markDiagnostics(m_editor->editControl(), {});
+    if (m_editor) markDiagnostics(m_editor->textControl(), {});
 }
 
 void SourcePreview::refresh()
 {
     if (!m_editor) return;
     const QString name = QFileInfo(m_editor->fileName()).fileName();
-    if (m_editor->editControl().document()->characterCount() > kLiveCharacters) {
+    if (m_editor->textControl().textSize() > kLiveCharacters) {
         m_preview.showMessage(tr("%1 is too large to be compiled as it is typed; Compile Objects compiles it.")
                                   .arg(name));
-        markDiagnostics(m_editor->editControl(), {});
+        markDiagnostics(m_editor->textControl(), {});
         return;
     }
     m_preview.setSourceText(sourceSnapshot(*m_editor), name.toStdString());
@@ -62,7 +60,7 @@ void SourcePreview::refresh()
 
 void SourcePreview::compiled()
 {
-    if (m_editor) markDiagnostics(m_editor->editControl(), m_preview.diagnostics());
+    if (m_editor) markDiagnostics(m_editor->textControl(), m_preview.diagnostics());
 }
 
 }  // namespace orvex::ide::objects

@@ -95,6 +95,7 @@ bool EditControl::findNext(const QString& what, Qt::CaseSensitivity sensitivity)
     const QTextCursor found = document()->find(what, textCursor(), flags);
     if (found.isNull()) return false;
     setTextCursor(found);
+    ensureCursorVisible();
     return true;
 }
 

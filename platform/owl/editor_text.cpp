@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 
 namespace orvex::owl {
@@ -34,14 +33,6 @@ QChar loneCrStandIn(const QString& text)
         if (!text.contains(QChar(candidate))) return QChar(candidate);
     }
     return QChar(u'\uE00D');
-}
-
-LoadedText failed(ReadStatus status, const QString& why)
-{
-    LoadedText result;
-    result.status = status;
-    result.error = why;
-    return result;
 }
 
 class FileDescriptor {
@@ -108,17 +99,29 @@ LoadedText decodeText(const QByteArray& bytes)
     return loaded;
 }
 
+EditorKind editorKindFor(qint64 bytes) { return bytes > kOpenAtOnceBytes ? EditorKind::Compact : EditorKind::Usual; }
+
 qint64 editorMemoryFor(qint64 bytes, qint64 lines)
 {
-    // Measured with the editor control: the text is held as UTF-16 and
-    // copied while it is decoded and handed over, and every line costs a few
-    // hundred bytes of bookkeeping and layout; colouring doubles that.
+    // The compact control keeps the bytes read, a gap of an eighth for the
+    // edits to come and four bytes a line.
+    if (editorKindFor(bytes) == EditorKind::Compact) return bytes / 8 + 4 * lines + 64 * 1024;
+    // Measured with Qt's editor: the text is held as UTF-16 and copied while
+    // it is decoded and handed over, and every line costs a few hundred
+    // bytes of bookkeeping and layout; colouring doubles that.
     const qint64 perLine = bytes <= kColouredUpToBytes ? 1200 : 600;
     return 8 * bytes + perLine * lines;
 }
 
-LoadedText readTextFile(const QString& path)
+LoadedBytes readFileBytes(const QString& path)
 {
+    LoadedBytes loaded;
+    const auto failed = [&loaded](ReadStatus status, const QString& why) {
+        loaded.status = status;
+        loaded.error = why;
+        loaded.bytes = std::string();
+        return std::move(loaded);
+    };
     const QByteArray native = QFile::encodeName(path);
     // Not blocking: a pipe that slipped past the check must not hold the GUI.
     const FileDescriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -131,7 +134,7 @@ LoadedText readTextFile(const QString& path)
     if (S_ISDIR(status.st_mode)) return failed(ReadStatus::Unreadable, QStringLiteral("it is a folder"));
     if (!S_ISREG(status.st_mode))
         return failed(ReadStatus::Unreadable, QStringLiteral("it is not a plain file (a pipe, a device or a socket)"));
-    const auto tooLarge = [](qint64 size) {
+    const auto tooLarge = [&failed](qint64 size) {
         return failed(ReadStatus::Unreadable, QStringLiteral("it is %1 MB; the editor takes files of up to %2 MB")
                                                   .arg(megabytes(size), megabytes(kLargestEditedBytes)));
     };
@@ -139,24 +142,27 @@ LoadedText readTextFile(const QString& path)
 
     // One byte more than the limit is room enough to see a file that grew.
     const qint64 room = qint64(status.st_size) + 1;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[std::size_t(room)]);
-    if (!buffer) return failed(ReadStatus::Unreadable, QStringLiteral("there is not enough memory to read it"));
+    try {
+        loaded.bytes.resize(std::size_t(room));
+    } catch (const std::bad_alloc&) {
+        return failed(ReadStatus::Unreadable, QStringLiteral("there is not enough memory to read it"));
+    }
     qint64 got = 0;
     while (got < room) {
-        const ssize_t n = ::read(file.get(), buffer.get() + got, std::size_t(room - got));
+        const ssize_t n = ::read(file.get(), loaded.bytes.data() + got, std::size_t(room - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failed(ReadStatus::Unreadable, systemError(errno));
         if (n == 0) break;
         got += n;
     }
     if (got == room) return tooLarge(got);
+    loaded.bytes.resize(std::size_t(got));
 
-    qint64 lines = 1;
-    for (qint64 i = 0; i < got; ++i) lines += buffer[std::size_t(i)] == '\n';
+    for (const char c : loaded.bytes) loaded.lines += c == '\n';
     // Asked of the allocator in one piece before anything is built, so that
     // a memory limit turns into a reason here, not a failure inside the
     // editor control that could take the other editors down with it.
-    const qint64 needed = editorMemoryFor(got, lines);
+    const qint64 needed = editorMemoryFor(got, loaded.lines);
     if (void* trial = std::malloc(std::size_t(needed))) {
         std::free(trial);
     } else {
@@ -164,11 +170,7 @@ LoadedText readTextFile(const QString& path)
             ReadStatus::Unreadable,
             QStringLiteral("there is not enough memory to edit it (about %1 MB needed)").arg(megabytes(needed)));
     }
-    try {
-        return decodeText(QByteArray::fromRawData(buffer.get(), qsizetype(got)));
-    } catch (const std::bad_alloc&) {
-        return failed(ReadStatus::Unreadable, QStringLiteral("there is not enough memory to read it"));
-    }
+    return loaded;
 }
 
 OpenCheck checkFileToEdit(const QString& path)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orvex::owl {
@@ -54,14 +55,29 @@ struct LoadedText {
 /// kept). Lines end at LF; an LF after a CR makes a CR LF line end.
 LoadedText decodeText(const QByteArray& bytes);
 
-/// Reads a file for an editor: plain files only (a pipe is never waited on)
-/// up to kLargestEditedBytes, and only when the memory an editor needs for
-/// it can be had, so that running short fails here with a reason instead of
-/// in the middle of the editor.
-LoadedText readTextFile(const QString& path);
+/// A file's bytes as read for an editor, not yet decoded.
+struct LoadedBytes {
+    ReadStatus status = ReadStatus::Ok;
+    std::string bytes;
+    qint64 lines = 1;  // LFs and one
+    QString error;
+    bool ok() const { return status == ReadStatus::Ok; }
+};
 
-/// About how many bytes an editor holds for a text of this size and number
-/// of lines; readTextFile makes sure they can be had.
+/// Which editor control holds a text: Qt's editor for files of usual size,
+/// the compact control, which holds little more than the bytes, for those
+/// larger than kOpenAtOnceBytes.
+enum class EditorKind { Usual, Compact };
+EditorKind editorKindFor(qint64 bytes);
+
+/// Reads a file for an editor: plain files only (a pipe is never waited on)
+/// up to kLargestEditedBytes, and only when the memory the editor of its
+/// kind needs for it can be had, so that running short fails here with a
+/// reason instead of in the middle of the editor.
+LoadedBytes readFileBytes(const QString& path);
+
+/// About how many bytes an editor of the kind holds for a text of this size
+/// and number of lines; readFileBytes makes sure they can be had.
 qint64 editorMemoryFor(qint64 bytes, qint64 lines);
 
 /// What the one check before an editor opens a named file found.

@@ -10,10 +10,12 @@
 namespace orvex::owl {
 
 FileEditor::FileEditor(const QString& fileName, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), m_prompter(prompter), m_edit(new EditControl(this)), m_fileName(fileName)
+    : QWidget(parent), m_prompter(prompter), m_edit(new EditControl(this)), m_control(m_edit), m_fileName(fileName)
 {
     setFocusProxy(m_edit);
     connect(m_edit->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
+    connect(m_edit->document(), &QTextDocument::contentsChanged, this, &FileEditor::textChanged);
+    connect(m_edit, &QPlainTextEdit::blockCountChanged, this, &FileEditor::lineCountChanged);
     m_handlers.set(cm::kFileSave, [this] { save(); });
     m_handlers.set(cm::kFileSaveAs, [this] { saveAs(); });
     m_handlers.set(cm::kEditFind, [this] { find(); });
@@ -35,14 +37,17 @@ void FileEditor::setUp()
 {
     updateCaption();
     if (!m_fileName.isEmpty()) {
-        LoadedText loaded = readTextFile(m_fileName);
+        LoadedBytes loaded = readFileBytes(m_fileName);
         if (loaded.ok()) {
             try {
-                showText(loaded);
+                showFile(std::move(loaded.bytes));
             } catch (const std::bad_alloc&) {
                 // The check before reading estimates; should the control
                 // still run short, what it got is let go and said so.
-                m_edit->clear();
+                if (m_compact)
+                    m_compact->setBuffer(TextBuffer());
+                else
+                    m_edit->clear();
                 loaded.status = ReadStatus::Unreadable;
                 loaded.error = QStringLiteral("there is not enough memory to edit it");
             }
@@ -57,8 +62,45 @@ void FileEditor::setUp()
                                    .arg(m_fileName, loaded.error));
         }
     }
-    m_edit->document()->setModified(false);
+    m_control->setUnmodified();
 }
+
+void FileEditor::showFile(std::string bytes)
+{
+    if (editorKindFor(qint64(bytes.size())) == EditorKind::Compact) {
+        useCompactControl();
+        TextBuffer buffer(std::move(bytes));
+        m_format = {buffer.usualLineEnd(), buffer.encoding(), QChar()};
+        m_compact->setBuffer(std::move(buffer));
+        return;
+    }
+    LoadedText loaded = decodeText(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+    bytes = std::string();
+    showText(loaded);
+}
+
+// Qt's editor goes, and the compact control takes its place with its look.
+void FileEditor::useCompactControl()
+{
+    if (m_compact) return;
+    m_compact = new CompactEditControl(this);
+    m_compact->setFont(m_edit->font());
+    m_compact->setPalette(m_edit->palette());
+    m_compact->setLineNumbersShown(m_edit->lineNumbersShown());
+    m_compact->setGeometry(m_edit->geometry());
+    connect(m_compact, &CompactEditControl::modificationChanged, this, &QWidget::setWindowModified);
+    connect(m_compact, &CompactEditControl::textChanged, this, &FileEditor::textChanged);
+    connect(m_compact, &CompactEditControl::lineCountChanged, this, &FileEditor::lineCountChanged);
+    setFocusProxy(m_compact);
+    const bool hadFocus = m_edit->hasFocus();
+    delete m_edit;
+    m_edit = nullptr;
+    m_control = m_compact;
+    m_compact->show();
+    if (hadFocus) m_compact->setFocus();
+}
+
+QTextDocument* FileEditor::colouredDocument() { return m_edit ? m_edit->document() : nullptr; }
 
 void FileEditor::showText(LoadedText& loaded)
 {
@@ -98,6 +140,7 @@ QString FileEditor::fileText() const
 
 std::string FileEditor::textBytes() const
 {
+    if (m_compact) return m_compact->buffer().joinedLines();
     QString text;
     const QTextDocument& document = *m_edit->document();
     text.reserve(document.characterCount());
@@ -110,7 +153,7 @@ std::string FileEditor::textBytes() const
 
 QString FileEditor::caption() const { return m_fileName.isEmpty() ? QStringLiteral("(Untitled)") : m_fileName; }
 
-bool FileEditor::isChanged() const { return m_edit->document()->isModified(); }
+bool FileEditor::isChanged() const { return m_control->isModified(); }
 
 void FileEditor::setMarksUnsavedChanges(bool marks)
 {
@@ -149,17 +192,26 @@ bool FileEditor::write()
                 .arg(m_fileName));
         if (answer != Answer::Yes) return false;
     }
-    const QString text = fileText();
-    const QByteArray bytes = encodeFileText(text, m_format);
+    QString text;
+    std::string held;
+    QByteArray bytes;
+    if (m_compact) {
+        // The compact control holds the file's bytes: written as they are.
+        held = m_compact->buffer().bytes();
+        bytes = QByteArray::fromRawData(held.data(), qsizetype(held.size()));
+    } else {
+        text = fileText();
+        bytes = encodeFileText(text, m_format);
+    }
     if (const std::optional<QString> why = writeFileReplacing(m_fileName, bytes)) {
         m_prompter.message(this, QStringLiteral("File error"),
                            QStringLiteral("Unable to write file \"%1\": %2.").arg(m_fileName, *why));
         return false;
     }
     // A Latin-1 file that had to become UTF-8 stays UTF-8, as it is on disk.
-    m_format.encoding = encodingFor(text, m_format.encoding);
+    m_format.encoding = m_compact ? m_compact->buffer().encoding() : encodingFor(text, m_format.encoding);
     m_unreadFile.clear();
-    m_edit->document()->setModified(false);
+    m_control->setUnmodified();
     return true;
 }
 
@@ -191,7 +243,7 @@ void FileEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // One pixel beyond the client area on every side, so the control's border is not seen.
-    m_edit->setGeometry(-1, -1, width() + 2, height() + 2);
+    m_control->widget().setGeometry(-1, -1, width() + 2, height() + 2);
 }
 
 void FileEditor::find()
@@ -221,12 +273,7 @@ void FileEditor::findNext()
 
 bool FileEditor::findFromCaret()
 {
-    QTextDocument::FindFlags flags;
-    if (m_search.caseSensitive) flags |= QTextDocument::FindCaseSensitively;
-    const QTextCursor found = m_edit->document()->find(m_search.findText, m_edit->textCursor(), flags);
-    if (found.isNull()) return false;
-    m_edit->setTextCursor(found);
-    return true;
+    return m_control->findNext(m_search.findText, m_search.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
 void FileEditor::reportNotFound()
@@ -245,17 +292,13 @@ void FileEditor::runSearch(SearchStep step)
         if (step == SearchStep::FindOne) return;
         Answer answer = Answer::Yes;
         if (m_search.promptOnReplace) {
-            m_edit->ensureCursorVisible();
             answer =
                 m_prompter.question(this, QStringLiteral("Search/Replace"), QStringLiteral("Replace this occurrence?"));
         }
         if (answer == Answer::Cancel) return;
-        if (answer == Answer::Yes) {
-            // Go on after the new text, so a replacement holding the search text is not found again.
-            QTextCursor cursor = m_edit->textCursor();
-            cursor.insertText(m_search.replaceText);
-            m_edit->setTextCursor(cursor);
-        }
+        // The caret goes on after the new text, so a replacement holding
+        // the search text is not found again.
+        if (answer == Answer::Yes) m_control->insertText(m_search.replaceText);
         if (!m_search.replaceAll) return;
     }
     if (!foundAny) reportNotFound();

@@ -1,12 +1,15 @@
 // The file editor window: an edit control filling the window, read from its
 // file at set-up, saved only when changed, with the changed-file prompts and
-// Find, Replace and Next.
+// Find, Replace and Next. A large file is edited in the compact control,
+// others in Qt's editor; the window and its users see them alike.
 #pragma once
 
 #include "platform/owl/commands.h"
+#include "platform/owl/compact_edit_control.h"
 #include "platform/owl/edit_control.h"
-#include "platform/owl/prompter.h"
 #include "platform/owl/editor_text.h"
+#include "platform/owl/prompter.h"
+#include "platform/owl/text_control.h"
 
 #include <QWidget>
 
@@ -24,11 +27,22 @@ public:
     /// Sets the caption and reads the named file. A missing file leaves the
     /// text empty for a new file; one that exists but cannot be read does
     /// too, says why in a box, and is not replaced by a save without asking.
-    /// The text starts unchanged.
+    /// A file larger than kOpenAtOnceBytes goes in the compact control. The
+    /// text starts unchanged.
     virtual void setUp();
 
+    /// The control that edits the text, whichever it is.
+    TextControl& textControl() { return *m_control; }
+    const TextControl& textControl() const { return *m_control; }
+    /// Qt's editor, for an editor of a file of usual size only (not
+    /// isCompact()): its document, cursor and plain text.
     EditControl& editControl() { return *m_edit; }
     const EditControl& editControl() const { return *m_edit; }
+    /// Whether the text is in the compact control of large files.
+    bool isCompact() const { return m_compact != nullptr; }
+    /// The document colours can be laid on; none for the compact control,
+    /// which shows no colours.
+    QTextDocument* colouredDocument();
     const QString& fileName() const { return m_fileName; }
     /// The whole text as bytes in the file's own encoding, the lines joined
     /// by LF, lone CRs as CRs: what a program reading the saved file would
@@ -60,6 +74,10 @@ public:
 
 signals:
     void fileNameChanged(const QString& fileName);
+    /// The text changed, by an edit or by Undo.
+    void textChanged();
+    /// The number of lines changed.
+    void lineCountChanged();
 
 protected:
     Prompter& prompter() { return m_prompter; }
@@ -69,7 +87,9 @@ protected:
 
 private:
     bool write();
+    void showFile(std::string bytes);
     void showText(LoadedText& loaded);
+    void useCompactControl();
     /// The text as the file holds it: each line with its own end.
     QString fileText() const;
     void updateCaption();
@@ -79,7 +99,11 @@ private:
     void reportNotFound();
 
     Prompter& m_prompter;
+    // Qt's editor until a large file replaces it with the compact control;
+    // m_control is the one of the two that is there.
     EditControl* m_edit;
+    CompactEditControl* m_compact = nullptr;
+    TextControl* m_control;
     QString m_fileName;
     TextFormat m_format;
     // The file that existed but could not be read into this editor, if any.

@@ -80,7 +80,7 @@ int openUnderMemoryLimit(int argc, char** argv, const fs::path& folder)
     frame.show();
     ScriptEditor* work = frame.newEditor({});
     work->insertText(QString::fromLatin1(kUnsavedWork));
-    for (const char* name : {"big.m3d", "lines.m3d"}) {
+    for (const char* name : {"big.m3d", "lines.m3d", "blank.m3d"}) {
         if (frame.openEditor(QString::fromStdString((folder / name).string())) != nullptr)
             std::cout << "opened " << name << "\n";
     }
@@ -171,8 +171,9 @@ private slots:
         std::ifstream in(large.toStdString(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         QVERIFY(editor->textBytes() == bytes);
-        for (QSyntaxHighlighter* colouring : editor->editControl().document()->findChildren<QSyntaxHighlighter*>())
-            QVERIFY(!colouring->document());
+        // It is in the compact control, which has no colours.
+        QVERIFY(editor->isCompact());
+        QVERIFY(!editor->colouredDocument());
         // A small script keeps its colours.
         ScriptEditor* small = m_frame->openEditor(script("small.m3d", "E1 lcube\n"));
         bool coloured = false;
@@ -228,15 +229,19 @@ private slots:
     }
 
     // Under a 1 GB address-space limit the IDE refuses a 50 MB script and
-    // /dev/zero with boxes, says so when a file it may open needs more memory
-    // than there is, and lives on with the other editor's text whole.
+    // /dev/zero with boxes, opens a 30 MB one in the compact control, says so
+    // when a file it may open needs more memory than there is, and lives on
+    // with the other editor's text whole.
     void openingUnderAMemoryLimitKeepsTheIdeAndTheOtherText()
     {
         if (kAddressSanitizer) QSKIP("the address sanitizer reserves more address space than the limit");
         writeScript(m_folder->path() / "big.m3d", 50 * 1024 * 1024, "E1 lcube\n>35 #14 P B P rY 10 <\n");
-        // Below the largest size, in short lines: it would open without the
-        // limit, but the editor would need more than the limit leaves.
+        // Below the largest size, in short lines: the compact control holds
+        // it in little more than its size.
         writeScript(m_folder->path() / "lines.m3d", 30 * 1024 * 1024, "E1 G 10,20,30 #14 P\n");
+        // Opened at once, but Qt's editor would need more for its two
+        // million lines than the limit leaves.
+        writeScript(m_folder->path() / "blank.m3d", 4 * 1024 * 1024, "P\n");
         test::ChildProcess child(
             {QCoreApplication::applicationFilePath().toStdString(), kChildArgument, m_folder->path().string()},
             m_folder->path().string(), {{"QT_QPA_PLATFORM", "offscreen"}});
@@ -248,7 +253,9 @@ private slots:
             output.contains("message|File error|\"" + big + "\" is 50.0 MB. The editor opens files of up to 32.0 MB."),
             qPrintable(output));
         QVERIFY2(output.contains("question|Large file|\"" + path("lines.m3d") + "\" is 30.0 MB."), qPrintable(output));
-        QVERIFY2(output.contains("there is not enough memory to edit it"), qPrintable(output));
+        QVERIFY2(output.contains("opened lines.m3d"), qPrintable(output));
+        QVERIFY2(output.contains("Unable to read file \"" + path("blank.m3d") + "\": there is not enough memory to edit it"),
+                 qPrintable(output));
         QVERIFY2(output.contains("message|File error|\"/dev/zero\" is not a plain file"), qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("work %1|").arg(QString::fromLatin1(kUnsavedWork))),
                  qPrintable(output));

@@ -1,7 +1,7 @@
 // The marks a compile's diagnostics leave in an editor.
 #include "ide/objects/source_marks.h"
 
-#include <QPlainTextEdit>
+#include "platform/owl/edit_control.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::vector<std::string> underlined(const QPlainTextEdit& editor)
 
 TEST(SourceMarks, UnderlineTheWordAtEachPlace)
 {
-    QPlainTextEdit editor;
+    owl::EditControl editor;
     editor.setPlainText(QStringLiteral("SIMPLEOBJECT A +\n  POINT 1 0 x 0 +\n  LINE"));
     const struct {
         const char* name;

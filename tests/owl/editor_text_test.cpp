@@ -74,8 +74,8 @@ TEST(TextFile, FailedWriteSaysWhyAndTouchesNothing)
 TEST(TextFile, UnreadableFileIsReportedNotEmpty)
 {
     QTemporaryDir dir;
-    const LoadedText loaded = readTextFile(dir.filePath("nothing-here.m3d"));
-    EXPECT_FALSE(loaded.ok());
+    const LoadedBytes loaded = readFileBytes(dir.filePath("nothing-here.m3d"));
+    EXPECT_EQ(loaded.status, ReadStatus::Missing);
     EXPECT_FALSE(loaded.error.isEmpty());
 }
 

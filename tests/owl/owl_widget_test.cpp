@@ -467,6 +467,31 @@ private slots:
         QCOMPARE(m_prompter.log.last(), QStringLiteral("message|Find error|\"Q\" not found."));
     }
 
+    // A file above the size opened at once goes in the compact control and
+    // keeps every byte but those Replace changed: line ends of both kinds,
+    // lone CRs, Latin-1. Undo back to the saved text makes it unchanged.
+    void largeFileIsEditedInTheCompactControl()
+    {
+        QByteArray bytes = "E1 lcube\r\n";
+        while (bytes.size() <= kOpenAtOnceBytes) bytes += "WP\n\xe9\rP\r\nBP\n";
+        bytes += "E1 LCUBE\n";
+        auto editor = open(file("large.m3d", bytes));
+        QVERIFY(editor->isCompact());
+        QVERIFY(!editor->isChanged());
+        QCOMPARE(editor->textControl().line(2), QStringLiteral("\u00e9\u240DP"));
+        QVERIFY(editor->textBytes() == QByteArray(bytes).replace("\r\n", "\n").toStdString());
+        m_prompter.searches = {SearchRecord{QStringLiteral("lcube"), QStringLiteral("lpyr"), false, true, false}};
+        editor->replace();
+        QVERIFY(editor->isChanged());
+        QVERIFY(editor->isWindowModified());
+        QVERIFY(editor->save());
+        QCOMPARE(readAll(editor->fileName()), QByteArray(bytes).replace("lcube", "lpyr").replace("LCUBE", "lpyr"));
+        QVERIFY(!editor->isWindowModified());
+        QVERIFY(editor->textControl().command(cm::kEditUndo));
+        QVERIFY(editor->isChanged());
+        QCOMPARE(editor->textControl().line(editor->textControl().lineCount() - 2), QStringLiteral("E1 LCUBE"));
+    }
+
     void editCommands()
     {
         auto editor = open(file("edit.m3d", "WP BP\n"));
