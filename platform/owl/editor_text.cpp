@@ -202,8 +202,7 @@ OpenCheck checkFileToEdit(const QString& path)
 
 QString largeFileQuestion(const QString& path, qint64 size)
 {
-    return QStringLiteral("\"%1\" is %2 MB. Opening it takes a while and much memory, and it is shown without "
-                          "colours. Open it?")
+    return QStringLiteral("\"%1\" is %2 MB. It opens in a plain editor, without colours. Open it?")
         .arg(QDir::toNativeSeparators(path), megabytes(size));
 }
 
