@@ -474,18 +474,25 @@ private:
     bool fillKeyed(const Rectangle& changed)
     {
         const auto width = static_cast<std::size_t>(changed.width);
+        std::size_t plainRuns = 0;
+        GifPixelType last = kUnchanged;
+        for (int y = changed.top; y < changed.top + changed.height; ++y) {
+            plainRuns += runsIn(heldRow(y, changed.left, width), width, last);
+        }
+        // Keyed codes are a bit longer (5 bits to start, not 4) and the
+        // frame carries a palette of its own: it must save a third. Its runs
+        // only grow row by row, so the count stops once it cannot.
         m_keyed.resize(width * static_cast<std::size_t>(changed.height));
         KeyedRows rows(kUnchanged);
         const int shownLeft = changed.left - m_shown.box.left;
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
             rows.add(heldRow(y, changed.left, width), m_shown.row(y) + shownLeft, width,
                      m_keyed.data() + static_cast<std::size_t>(y - changed.top) * width);
+            if (rows.keyedRuns() * 3 >= plainRuns * 2) {
+                return false;
+            }
         }
-        const std::size_t plainRuns = rows.plainRuns();
-        const std::size_t keyedRuns = rows.keyedRuns();
-        // Keyed codes are a bit longer (5 bits to start, not 4) and the
-        // frame carries a palette of its own: it must save a third.
-        return keyedRuns * 3 < plainRuns * 2;
+        return true;
     }
 
     void reset()

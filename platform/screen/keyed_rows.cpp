@@ -19,6 +19,27 @@ unsigned nonZeroBytes(std::uint64_t bytes)
 
 }  // namespace
 
+std::size_t runsIn(const std::uint8_t* pixels, std::size_t width, std::uint8_t& last)
+{
+    std::size_t runs = 0;
+    std::size_t x = 0;
+    std::uint8_t before = last;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; width - x >= 8; x += 8) {
+            std::uint64_t now;
+            std::memcpy(&now, pixels + x, sizeof now);
+            runs += nonZeroBytes(now ^ ((now << 8) | before));
+            before = static_cast<std::uint8_t>(now >> 56);
+        }
+    }
+    for (; x < width; ++x) {
+        runs += pixels[x] != before;
+        before = pixels[x];
+    }
+    last = before;
+    return runs;
+}
+
 void KeyedRows::add(const std::uint8_t* pixels, const std::uint8_t* shown, std::size_t width, std::uint8_t* keyed)
 {
     // Locals, not members: the stores into the row would make the compiler

@@ -9,6 +9,10 @@
 
 namespace orvex::screen {
 
+/// How many runs of equal pixels the row adds to the pixels before it, the
+/// last of which was last; last becomes the row's last pixel.
+std::size_t runsIn(const std::uint8_t* pixels, std::size_t width, std::uint8_t& last);
+
 class KeyedRows {
 public:
     /// key: a value no pixel takes.

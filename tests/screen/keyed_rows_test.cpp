@@ -1,6 +1,7 @@
 // The keyed form of frame rows against the pixel-by-pixel rule it follows:
-// the same bytes and the same counts of runs, on rows that are mostly what
-// the decoder shows, as recorded frames are.
+// the same bytes and the same counts of runs (the plain ones also counted
+// alone), on rows that are mostly what the decoder shows, as recorded
+// frames are.
 #include "platform/screen/keyed_rows.h"
 
 #include <gtest/gtest.h>
@@ -56,13 +57,17 @@ TEST(KeyedRows, FollowsThePixelRuleOnRandomFrames)
         KeyedRows rows(kKey);
         Reference reference;
         std::vector<std::uint8_t> keyed(width * height), expected(width * height);
+        std::size_t plainRuns = 0;
+        std::uint8_t last = kKey;
         for (std::size_t y = 0; y < height; ++y) {
+            plainRuns += runsIn(pixelsAt.data() + offset + y * width, width, last);
             rows.add(pixelsAt.data() + offset + y * width, shownAt.data() + offset + y * width, width,
                      keyed.data() + y * width);
             reference.add(pixels.data() + y * width, shown.data() + y * width, width, expected.data() + y * width);
         }
         ASSERT_EQ(keyed, expected) << "frame " << frame;
         ASSERT_EQ(rows.plainRuns(), reference.plainRuns) << "frame " << frame;
+        ASSERT_EQ(plainRuns, reference.plainRuns) << "frame " << frame;
         ASSERT_EQ(rows.keyedRuns(), reference.keyedRuns) << "frame " << frame;
     }
 }
