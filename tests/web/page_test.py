@@ -32,7 +32,7 @@ GROUPS = {
     "objects": ("test_compiles_an_object_source_added_to_the_page", "test_a_file_too_large_is_not_read",
                 "test_garbage_gets_a_message_and_the_page_goes_on", "test_downloads_the_programs_ork_writes"),
     "stops": ("test_a_script_that_never_ends_is_stopped", "test_a_compile_that_takes_too_long_is_stopped",
-              "test_changing_the_script_stops_a_run_still_going"),
+              "test_changing_the_script_stops_a_run_still_going", "test_a_run_that_paints_slowly_is_played_as_it_goes"),
 }
 
 
@@ -377,6 +377,15 @@ class PageChecks:
         self.wait_for_end()
         result = self.js("return page.run.result")
         assert result["end"] == "completed", result
+
+    def test_a_run_that_paints_slowly_is_played_as_it_goes(self):
+        # One picture, then a loop that runs until the page stops it: the
+        # picture is on the screen long before the run ends.
+        self.open_page()
+        self.set_script("E1 lcube\nW P\n>30000 >30000 V1=V1+1 < <\n")
+        wait_for(lambda: self.js("return page.run.pieces.length > 0 || page.run.done"), "the run's first piece", 20)
+        assert not self.js("return page.run.done"), "the picture came only with the end of the run"
+        wait_for(lambda: self.js("return player.frames > 1"), "the picture on the screen", 5)
 
 
 def program_lines(path):

@@ -102,7 +102,7 @@ ORVEX_EXPORT const char* orvex_run(const char* scriptFile, int look)
                            [](std::span<const std::int16_t> piece) {
                                orvexLogPiece(piece.data(), static_cast<int>(piece.size()));
                            },
-                           1u << 16);
+                           1u << 18);
         const web::ScriptRunResult result = run.run(scriptFile);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

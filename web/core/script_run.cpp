@@ -71,6 +71,7 @@ ScriptRunResult ScriptRun::run(const std::string& scriptFile)
     }
     m_lines = script.lines;
     m_start = std::chrono::steady_clock::now();
+    m_lastSent = m_start;
     // The screen starts cleared; the Windows look starts on its white window.
     if (m_look == Look::Dos) put(LogOp::Clear);
     result.outcome = macro::runScript(*this);
@@ -129,12 +130,16 @@ bool ScriptRun::stopRequested()
     // The interpreter asks once every thousand or so characters it reads:
     // often enough for the limits, seldom enough for the clock.
     if (!m_limitMessage.empty()) return true;
+    const auto now = std::chrono::steady_clock::now();
     if (m_sentWords + m_log.size() > m_limits.maxLogWords) {
         m_limitMessage = "The run drew more than the page keeps; it was stopped.";
-    } else if (std::chrono::steady_clock::now() - m_start > m_limits.maxTime) {
+    } else if (now - m_start > m_limits.maxTime) {
         m_limitMessage = "The run took longer than " +
                          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(m_limits.maxTime).count()) +
                          " seconds; it was stopped.";
+    } else if (!m_log.empty() && now - m_lastSent >= kStreamInterval) {
+        // A run that paints slowly is played as it goes, whole piece or not.
+        send(now);
     }
     return !m_limitMessage.empty();
 }
@@ -150,10 +155,15 @@ void ScriptRun::markLine()
 
 void ScriptRun::flushIfFull()
 {
-    if (m_log.size() < m_pieceWords) return;
+    if (m_log.size() >= m_pieceWords) send(std::chrono::steady_clock::now());
+}
+
+void ScriptRun::send(std::chrono::steady_clock::time_point now)
+{
     m_sink(m_log);
     m_sentWords += m_log.size();
     m_log.clear();
+    m_lastSent = now;
 }
 
 }  // namespace orvex::web

@@ -61,11 +61,14 @@ struct ScriptRunResult {
 
 /// Runs a script held in a file of the current folder (its objects are
 /// looked for there too, as the animator does). The log is given to sink in
-/// pieces of about pieceWords words as the run goes, and the rest at the
+/// pieces of about pieceWords words as the run goes, or what there is when
+/// kStreamInterval has passed since the last piece, and the rest at the
 /// end; the run stops early when stopRequested answers true.
 class ScriptRun : public macro::ScriptHost {
 public:
     using Sink = std::function<void(std::span<const std::int16_t>)>;
+    /// How long the page may wait for the pictures of a run that paints slowly.
+    static constexpr std::chrono::milliseconds kStreamInterval{50};
 
     ScriptRun(Look look, Sink sink, std::size_t pieceWords, RunLimits limits = {});
 
@@ -92,6 +95,8 @@ private:
     /// nothing are left out: a loop that only computes logs nothing.
     void markLine();
     void flushIfFull();
+    /// Hands the log made since the last piece to the sink.
+    void send(std::chrono::steady_clock::time_point now);
 
     Look m_look;
     Sink m_sink;
@@ -102,6 +107,7 @@ private:
     std::vector<std::string> m_lines;
     std::size_t m_sentWords = 0;
     std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastSent;
     std::string m_limitMessage;
     std::size_t m_linesRead = 0;
     int m_line = 0;        ///< the line read last

@@ -412,10 +412,11 @@ function runScript() {
   const running = page.job && page.job.kind === "run";
   const before = page.run;
   page.run = run;
-  if (running) restartWorker();
-  else page.worker.postMessage({ type: "run", id: run.id, text: run.text, look: run.look });
   player.reset(run);
+  if (running) restartWorker();
+  // Ahead of the run, which writes its log into them.
   giveBackLog(before);
+  if (!running) page.worker.postMessage({ type: "run", id: run.id, text: run.text, look: run.look });
   player.playing = true;
   showPlayButton();
   setStatus("Running");

@@ -15,7 +15,7 @@ const pending = [];
 const spareBuffers = [];
 const kMostSpareBytes = 32 << 20;  // as much log as a run may make
 let spareBytes = 0;
-const kPieceWords = 1 << 16;  // as the module makes its pieces, most of them
+const kPieceWords = 1 << 18;  // as the module makes its pieces, most of them
 
 function listFiles(folder) {
   return orvex.FS.readdir(folder).filter((name) => name !== "." && name !== "..");
