@@ -61,11 +61,12 @@ def page_figures(site, folder):
     try:
         # A first visit, with nothing in the browser's cache, and a visit
         # again, when the browser has the files and the compiled code.
-        visits = {}
-        for visit, cached in (("first visit", False), ("again", True)):
-            browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": not cached})
-            steps = visits[visit] = {mark: [] for mark in MARKS}
-            for _ in range(TRIES):
+        # Taken in turns, so that a change in the machine's load falls on both.
+        visits = {visit: {mark: [] for mark in MARKS} for visit in ("first visit", "again")}
+        for _ in range(TRIES):
+            for visit, cached in (("first visit", False), ("again", True)):
+                browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": not cached})
+                steps = visits[visit]
                 browser.get("about:blank")
                 browser.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
                 page_test.wait_for(lambda: browser.execute_script(
