@@ -124,6 +124,16 @@ class PageChecks:
         wait_for(lambda: self.js("return player.frames > 2"), "pictures on the screen")
         assert self.js("return document.getElementById('samples').value") == "demo.m3d"
         assert self.js("return player.playing")
+        # The run it opens with, made when the page was built, is the one the
+        # page makes now, and ends on orn's picture.
+        opening = self.js("return [page.run.result, page.run.pieces.reduce((n, p) => n + p.length, 0)]")
+        self.js("player.toEnd()")
+        assert self.screen_differences(self.orn_picture("demo.m3d"))[2] == 0, "the opening run ends elsewhere than orn"
+        self.choose_sample("demo.m3d", speed="0")
+        again = self.js("return [page.run.result, page.run.pieces.reduce((n, p) => n + p.length, 0)]")
+        counts = ("end", "scriptLines", "linesRead", "paints")
+        assert [opening[0][k] for k in counts] == [again[0][k] for k in counts] and opening[1] == again[1], \
+            (opening, again)
 
     def choose_sample(self, name, speed=None):
         """Picks a sample from the list, as a user does, and waits for its run to end."""

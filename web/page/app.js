@@ -431,20 +431,28 @@ function giveBackLog(run) {
   page.worker.postMessage({ type: "spare", buffers }, buffers);
 }
 
-// The sample the page opens with is run on this side, whose module is ready
-// well before the worker's: the samples end within milliseconds. Every other
-// script, a link's too, runs in the worker.
-function runSampleHere() {
+// The sample the page opens with is played from the run the page was built
+// with, or run on this side, whose module is ready well before the worker's:
+// the samples end within milliseconds. Every other script, a link's too,
+// runs in the worker.
+function runSampleHere(name) {
   const run = {
     id: ++page.runId, look: Number($("look").value), pieces: [], done: false, result: null,
     started: performance.now(), text: scriptText(),
   };
   page.run = run;
   const orvex = page.orvex;
-  orvex.onLogPiece = (words) => run.pieces.push(words.slice());
-  orvex.FS.writeFile("/opening.m3d", run.text);
-  orvex.FS.chdir("/objects");
-  run.result = JSON.parse(orvex.ccall("orvex_run", "string", ["string", "number"], ["/opening.m3d", run.look]));
+  const made = "/opening/" + name + ".log";
+  if (run.look === 0 && orvex.FS.analyzePath(made).exists) {
+    const bytes = orvex.FS.readFile(made);
+    run.pieces.push(new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length >> 1).slice());
+    run.result = JSON.parse(orvex.FS.readFile(made + ".json", { encoding: "utf8" }));
+  } else {
+    orvex.onLogPiece = (words) => run.pieces.push(words.slice());
+    orvex.FS.writeFile("/opening.m3d", run.text);
+    orvex.FS.chdir("/objects");
+    run.result = JSON.parse(orvex.ccall("orvex_run", "string", ["string", "number"], ["/opening.m3d", run.look]));
+  }
   run.done = true;
   player.reset(run);
   player.playing = true;
@@ -485,7 +493,8 @@ function showRunResult(result) {
     // What the page said on opening stays until the user changes something.
     setMessage(page.notice, true);
   } else {
-    setMessage(`${result.scriptLines} lines, ${result.linesRead} read, ${result.paints} paints, run in ${result.ms.toFixed(1)} ms`, false);
+    setMessage(`${result.scriptLines} lines, ${result.linesRead} read, ${result.paints} paints` +
+               (result.ms === undefined ? "" : `, run in ${result.ms.toFixed(1)} ms`), false);
   }
   editor.render();
 }
@@ -721,7 +730,7 @@ async function start() {
   }
   // The sample is played first; the worker, which only later runs take, is
   // made after it, so that it does not hold back the first picture.
-  if (fromLink === null) runSampleHere();
+  if (fromLink === null) runSampleHere(select.value);
   else editor.render();
   startWorker();
   if (fromLink !== null) runScript();
