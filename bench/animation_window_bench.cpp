@@ -16,8 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -48,14 +49,23 @@ struct Size {
 };
 constexpr Size kSizes[] = {{"300x300", 300, 300}, {"1280x1024", 1280, 1024}};
 
-// Waits until the window's runs asked for have finished and one is shown.
+// Waits until the window's runs asked for have finished and one is shown,
+// the GUI thread sleeping in its event loop as the IDE's does: a loop that
+// polled for events would take a core from the run it waits for.
 bool waitForPicture(ide::AnimationWindow& window)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while ((window.running() || window.runCount() == 0) && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return !window.running() && window.runCount() > 0;
+    const auto waiting = [&] { return window.running() || window.runCount() == 0; };
+    if (waiting()) {
+        QEventLoop loop;
+        const QMetaObject::Connection finished =
+            QObject::connect(&window, &ide::AnimationWindow::runFinished, &loop, [&] {
+                if (!waiting()) loop.quit();
+            });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(finished);
+    }
+    return !waiting();
 }
 
 std::vector<std::string> splitLines(const std::string& text)
@@ -171,7 +181,8 @@ void registerAll()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("WindowRun/3136-paints/") + size.name).c_str(),
                                      [size](benchmark::State& state) { windowRun(state, size); })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();  // the run is on the worker; the GUI thread sleeps meanwhile
     }
 }
 
