@@ -68,15 +68,18 @@ class FrameBuildTest : public QObject, public orvex::test::FrameFixture {
     {
         QTRY_VERIFY_WITH_TIMEOUT(!builds().busy(), kBuildMilliseconds);
     }
-    static void needFreePascal()
+    enum class Needs { Compiler, CompilerAndRun };
+    // Why this machine cannot build (or build and run) the test's programs,
+    // or null. The test skips itself: a skip inside a helper would end only
+    // the helper, and the test would go on to fail.
+    static const char* missing(Needs needs)
     {
-        if (!freePascalInstalled()) QSKIP("Free Pascal (fpc) is not installed");
-    }
-    static void needPlainBuild()
-    {
+        if (!freePascalInstalled()) return "Free Pascal (fpc) is not installed";
 #ifdef ORVEX_SANITIZED
-        QSKIP("a program of Free Pascal cannot load the sanitized library");
+        if (needs == Needs::CompilerAndRun) return "a program of Free Pascal cannot load the sanitized library";
 #endif
+        (void)needs;
+        return nullptr;
     }
 
 private slots:
@@ -115,8 +118,7 @@ private slots:
     }
     void buildsAndRunsAProgram()
     {
-        needFreePascal();
-        needPlainBuild();
+        if (const char* why = missing(Needs::CompilerAndRun)) QSKIP(why);
         QFETCH(int, command);
         QFETCH(QString, paints);
         const QString picture = path(QStringLiteral("shot.png"));
@@ -144,8 +146,7 @@ private slots:
 
     void aProgramThatStopsOnARunTimeErrorShowsItsOutputAndExitCode()
     {
-        needFreePascal();
-        needPlainBuild();
+        if (const char* why = missing(Needs::CompilerAndRun)) QSKIP(why);
         qputenv("ORVEX_SCREEN", ("png:" + path(QStringLiteral("shot.png"))).toLocal8Bit());
         makeFrame();
         // V1 is 0: orn takes the remainder as 0, the program divides by zero.
@@ -159,7 +160,7 @@ private slots:
 
     void aProgramThatDoesNotCompileShowsWhereAndStartsNothing()
     {
-        needFreePascal();
+        if (const char* why = missing(Needs::Compiler)) QSKIP(why);
         makeFrame();
         // ork writes "trunc( )" for the missing operand, which the compiler refuses.
         ScriptEditor* editor = openScript(QStringLiteral("E1 lcube\nWP\nrX P\n"));
@@ -194,7 +195,7 @@ private slots:
     // that was stopped or followed by another is dropped.
     void aBuildStoppedOrFollowedBeforeCompilingCompilesNothing()
     {
-        needFreePascal();
+        if (const char* why = missing(Needs::Compiler)) QSKIP(why);
         makeFrame();
         QVERIFY(openScript(QStringLiteral("E1 lcube\nWP\nrX P\n")));
         m_frame->dispatchCommand(cmd::kBuildRunDos);
@@ -235,8 +236,7 @@ private slots:
     // its window open until it is ended.
     void aRunningProgramEndsWithStopAndWithTheIde()
     {
-        needFreePascal();
-        needPlainBuild();
+        if (const char* why = missing(Needs::CompilerAndRun)) QSKIP(why);
         makeFrame();
         QVERIFY(openScript(QStringLiteral("E1 lcube\nWP\n")));
         m_frame->dispatchCommand(cmd::kBuildRunWindows);
