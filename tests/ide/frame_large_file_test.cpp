@@ -9,6 +9,7 @@
 #include "ide/script_editor.h"
 #include "ide/tools/status_line.h"
 #include "platform/owl/editor_text.h"
+#include "support/frame_fixture.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -20,7 +21,6 @@
 using namespace orvex;
 using namespace orvex::ide;
 using orvex::owl::Answer;
-using orvex::owl::ScriptedPrompter;
 using orvex::owl::SearchRecord;
 
 namespace {
@@ -33,30 +33,16 @@ std::string readAll(const std::filesystem::path& path)
 
 }  // namespace
 
-class FrameLargeFileTest : public QObject {
+class FrameLargeFileTest : public QObject, public test::FrameFixture {
     Q_OBJECT
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<OrmiFrame> m_frame;
-    std::unique_ptr<test::TempDir> m_folder;
 
 private slots:
     void init()
     {
-        m_folder = std::make_unique<test::TempDir>();
-        m_prompter = ScriptedPrompter();
-        FrameOptions options;
-        options.workFolder = m_folder->path();
-        m_frame = std::make_unique<OrmiFrame>(m_prompter, std::move(options));
-        m_frame->resize(900, 700);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        beginTest();
+        QVERIFY(showFrameExposed(workingInFolder(), {900, 700}));
     }
-    void cleanup()
-    {
-        m_frame.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_folder.reset();
-    }
+    void cleanup() { endTest(); }
 
     void largeScriptIsEditedSavedAndRun()
     {
