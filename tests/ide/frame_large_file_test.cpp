@@ -2,16 +2,10 @@
 // edited in the compact control by keys, Find and the palette's insertion,
 // saved with every other byte as it was, and a run reads the edited text
 // and marks its error there.
-#include "ide/animation_window.h"
-#include "ide/command_table.h"
 #include "ide/frame_tools.h"
-#include "ide/ormi_frame.h"
-#include "ide/script_editor.h"
 #include "ide/tools/status_line.h"
 #include "platform/owl/editor_text.h"
 #include "support/frame_fixture.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
 
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -87,10 +81,9 @@ private slots:
 
         // The run reads the edited text: the error it finds is the one typed,
         // marked on its line.
-        m_frame->dispatchCommand(cmd::kAnimate);
-        const QList<AnimationWindow*> windows = editor->findChildren<AnimationWindow*>(Qt::FindDirectChildrenOnly);
-        QCOMPARE(windows.size(), 1);
-        QVERIFY(QTest::qWaitFor([&] { return !windows.front()->running() && windows.front()->runCount() > 0; }, 20000));
+        AnimationWindow* window = newAnimationWindow(editor);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitFor([&] { return !window->running() && window->runCount() > 0; }, 20000));
         QCOMPARE(editor->textControl().markedLine(), 1);
         QCOMPARE(editor->runReportText(), QStringLiteral("line 2, column 5: Can not load ocat.3d2"));
         QCOMPARE(m_frame->tools().statusLine()->state(), editor->runReportText());
@@ -99,6 +92,11 @@ private slots:
         QTest::keyClick(&control, Qt::Key_Return);
         QCOMPARE(editor->textControl().markedLine(), 2);
         QCOMPARE(editor->runReportText(), QStringLiteral("line 3, column 5: Can not load ocat.3d2"));
+        // Undo through the frame reaches the control, and Text Color colours it.
+        m_frame->dispatchCommand(owl::cm::kEditUndo);
+        QCOMPARE(editor->textControl().markedLine(), 1);
+        editor->setTextColour(Qt::darkBlue);
+        QCOMPARE(control.palette().color(QPalette::Text), QColor(Qt::darkBlue));
     }
 };
 
