@@ -109,7 +109,13 @@ void CompactEditControl::edit(TextPlace from, TextPlace to, const QString& text,
     if (to < from) std::swap(from, to);
     const int oldCount = lineCount();
     const bool wasModified = isModified();
-    m_caret = m_anchor = m_buffer.replace(from, to, text, kind);
+    try {
+        m_caret = m_anchor = m_buffer.replace(from, to, text, kind);
+    } catch (const std::bad_alloc&) {
+        // The buffer is left as it was; the edit does not happen.
+        QApplication::beep();
+        return;
+    }
     textReplaced(from.line, to.line, m_caret.line, wasModified, oldCount);
 }
 
@@ -142,11 +148,22 @@ void CompactEditControl::textReplaced(int firstLine, int oldLastLine, int newLas
 
 void CompactEditControl::insertText(const QString& text) { edit(m_anchor, m_caret, text, TextBuffer::EditKind::Other); }
 
+// Run short of memory, Undo and Redo leave the text and the records as they were.
+static std::optional<TextBuffer::Change> takeStep(TextBuffer& buffer, bool back)
+{
+    try {
+        return back ? buffer.undo() : buffer.redo();
+    } catch (const std::bad_alloc&) {
+        QApplication::beep();
+        return std::nullopt;
+    }
+}
+
 void CompactEditControl::undo()
 {
     const int oldCount = lineCount();
     const bool wasModified = isModified();
-    if (const auto change = m_buffer.undo()) {
+    if (const auto change = takeStep(m_buffer, true)) {
         m_caret = m_anchor = change->caret;
         textReplaced(change->firstLine, change->removedLastLine, change->insertedLastLine, wasModified, oldCount);
     }
@@ -156,22 +173,32 @@ void CompactEditControl::redo()
 {
     const int oldCount = lineCount();
     const bool wasModified = isModified();
-    if (const auto change = m_buffer.redo()) {
+    if (const auto change = takeStep(m_buffer, false)) {
         m_caret = m_anchor = change->caret;
         textReplaced(change->firstLine, change->removedLastLine, change->insertedLastLine, wasModified, oldCount);
     }
 }
 
-void CompactEditControl::copy()
+bool CompactEditControl::copySelection()
 {
-    if (hasSelection()) QApplication::clipboard()->setText(selectedText());
+    try {
+        QApplication::clipboard()->setText(selectedText());
+        return true;
+    } catch (const std::bad_alloc&) {
+        QApplication::beep();
+        return false;
+    }
 }
 
+void CompactEditControl::copy()
+{
+    if (hasSelection()) copySelection();
+}
+
+// What could not go to the clipboard stays in the text.
 void CompactEditControl::cut()
 {
-    if (!hasSelection()) return;
-    copy();
-    edit(m_anchor, m_caret, QString(), TextBuffer::EditKind::Other);
+    if (hasSelection() && copySelection()) edit(m_anchor, m_caret, QString(), TextBuffer::EditKind::Other);
 }
 
 void CompactEditControl::paste()

@@ -10,6 +10,8 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 
+#include <optional>
+
 namespace orvex::owl {
 
 class CompactEditControl : public QAbstractScrollArea, public TextControl {
@@ -87,6 +89,7 @@ private:
     bool moveByKey(QKeyEvent* event);
     bool editByKey(QKeyEvent* event);
     void deleteBesideCaret(int direction);
+    bool copySelection();
     TextPlace wordEdge(TextPlace from, int direction) const;
 
     int lineHeight() const;

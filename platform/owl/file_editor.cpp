@@ -195,13 +195,21 @@ bool FileEditor::write()
     QString text;
     std::string held;
     QByteArray bytes;
-    if (m_compact) {
-        // The compact control holds the file's bytes: written as they are.
-        held = m_compact->buffer().bytes();
-        bytes = QByteArray::fromRawData(held.data(), qsizetype(held.size()));
-    } else {
-        text = fileText();
-        bytes = encodeFileText(text, m_format);
+    try {
+        if (m_compact) {
+            // The compact control holds the file's bytes: written as they are.
+            held = m_compact->buffer().bytes();
+            bytes = QByteArray::fromRawData(held.data(), qsizetype(held.size()));
+        } else {
+            text = fileText();
+            bytes = encodeFileText(text, m_format);
+        }
+    } catch (const std::bad_alloc&) {
+        m_prompter.message(this, QStringLiteral("File error"),
+                           QStringLiteral("Unable to write file \"%1\": there is not enough memory to gather the "
+                                          "text. Close other windows and save again.")
+                               .arg(m_fileName));
+        return false;
     }
     if (const std::optional<QString> why = writeFileReplacing(m_fileName, bytes)) {
         m_prompter.message(this, QStringLiteral("File error"),

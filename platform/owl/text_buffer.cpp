@@ -13,6 +13,12 @@ namespace {
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// Room for one more record, asked for before the text changes.
+template <class Records> void roomForOneMore(Records& records)
+{
+    if (records.size() == records.capacity()) records.reserve(std::max<std::size_t>(16, records.size() * 2));
+}
+
 // UTF-16 units of the character a UTF-8 byte starts: none for a
 // continuation byte, two for a character beyond the basic plane.
 int unitsOfUtf8Byte(unsigned char byte)
@@ -240,10 +246,16 @@ void TextBuffer::changeToUtf8()
             utf8 += char(0x80 | (byte & 0x3F));
         }
     }
+    // The lines start after the same LFs, further on by the bytes added.
+    std::vector<std::uint32_t> starts(m_lineStarts.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\n') starts[++n] = std::uint32_t(i + 1);
+    }
     m_store = std::move(utf8);
     m_gapStart = m_gapEnd = m_store.size();
+    m_lineStarts = std::move(starts);
     m_encoding = TextEncoding::Utf8;
-    findLineStarts();
     // The records hold Latin-1 bytes at Latin-1 offsets, which no longer fit.
     m_undo.clear();
     m_redo.clear();
@@ -277,40 +289,55 @@ TextPlace TextBuffer::replace(TextPlace from, TextPlace to, const QString& text,
     if (start == end && inserted.empty()) return placeOf(start);
     if (byteSize() - (end - start) + inserted.size() > std::numeric_limits<std::uint32_t>::max()) return placeOf(start);
 
-    m_redo.clear();
-    if (m_cleanDepth > m_undo.size()) m_cleanDepth = std::numeric_limits<std::size_t>::max();
     Edit* last = m_undo.empty() ? nullptr : &m_undo.back();
     const bool joins = kind == EditKind::Typing && m_typingOpen && start == end && last &&
                        last->kind == EditKind::Typing && m_undo.size() != m_cleanDepth &&
                        last->offset + last->inserted.size() == start;
+    // What may run short of memory first; from the change of the text on
+    // nothing allocates.
+    std::string removed;
     if (joins) {
-        last->inserted += inserted;
+        if (last->inserted.capacity() < last->inserted.size() + inserted.size())
+            last->inserted.reserve(2 * (last->inserted.size() + inserted.size()));
     } else {
-        m_undo.push_back({std::uint32_t(start), slice(start, end), inserted, kind});
+        removed = slice(start, end);
+        roomForOneMore(m_undo);
     }
-    m_typingOpen = kind == EditKind::Typing;
     replaceBytes(start, end, inserted);
-    return placeOf(start + inserted.size());
+
+    m_redo.clear();
+    if (m_cleanDepth > m_undo.size()) m_cleanDepth = std::numeric_limits<std::size_t>::max();
+    const std::size_t after = start + inserted.size();
+    if (joins)
+        last->inserted += inserted;
+    else
+        m_undo.push_back({std::uint32_t(start), std::move(removed), std::move(inserted), kind});
+    m_typingOpen = kind == EditKind::Typing;
+    return placeOf(after);
 }
 
 void TextBuffer::replaceBytes(std::size_t from, std::size_t to, const std::string& with)
 {
+    // Everything that allocates comes first, so that running short of
+    // memory leaves the text and its lines as they were.
+    std::vector<std::uint32_t> added;
+    for (std::size_t i = 0; i < with.size(); ++i) {
+        if (with[i] == '\n') added.push_back(std::uint32_t(from + i + 1));
+    }
+    const std::size_t lines = m_lineStarts.size() + added.size();
+    if (lines > m_lineStarts.capacity()) m_lineStarts.reserve(lines + lines / 16);
+    reserveGap(with.size());
+
     moveGapTo(from);
     m_gapEnd += to - from;
-    reserveGap(with.size());
     std::copy(with.begin(), with.end(), m_store.begin() + std::ptrdiff_t(m_gapStart));
     m_gapStart += with.size();
-
     // Line starts after an LF in [from, to) go; those after `to` move; every
     // LF of the new text starts a line.
     const auto first = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), from);
     const auto last = std::upper_bound(first, m_lineStarts.end(), to);
     const std::int64_t shift = std::int64_t(with.size()) - std::int64_t(to - from);
     for (auto it = last; it != m_lineStarts.end(); ++it) *it = std::uint32_t(std::int64_t(*it) + shift);
-    std::vector<std::uint32_t> added;
-    for (std::size_t i = 0; i < with.size(); ++i) {
-        if (with[i] == '\n') added.push_back(std::uint32_t(from + i + 1));
-    }
     const auto at = m_lineStarts.erase(first, last);
     m_lineStarts.insert(at, added.begin(), added.end());
 }
@@ -330,20 +357,22 @@ TextBuffer::Change TextBuffer::replaceRecorded(std::size_t offset, const std::st
 std::optional<TextBuffer::Change> TextBuffer::undo()
 {
     if (m_undo.empty()) return std::nullopt;
-    Edit edit = std::move(m_undo.back());
-    m_undo.pop_back();
+    roomForOneMore(m_redo);
+    Edit& edit = m_undo.back();
     const Change change = replaceRecorded(edit.offset, edit.inserted, edit.removed);
     m_redo.push_back(std::move(edit));
+    m_undo.pop_back();
     return change;
 }
 
 std::optional<TextBuffer::Change> TextBuffer::redo()
 {
     if (m_redo.empty()) return std::nullopt;
-    Edit edit = std::move(m_redo.back());
-    m_redo.pop_back();
+    roomForOneMore(m_undo);
+    Edit& edit = m_redo.back();
     const Change change = replaceRecorded(edit.offset, edit.removed, edit.inserted);
     m_undo.push_back(std::move(edit));
+    m_redo.pop_back();
     return change;
 }
 

@@ -197,3 +197,83 @@ TEST(TextBuffer, LinesStayTrueThroughManyEdits)
     EXPECT_EQ(buffer.bytes(), start);
     EXPECT_FALSE(buffer.isModified());
 }
+
+// Allocation made to fail at a chosen point, to see what an edit leaves when
+// memory runs short. The address sanitizer keeps operator new for itself.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+// Allocations left before one fails; negative when none is to fail.
+long g_allocationsLeft = -1;
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_allocationsLeft == 0) {
+        g_allocationsLeft = -1;
+        throw std::bad_alloc();
+    }
+    if (g_allocationsLeft > 0) --g_allocationsLeft;
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+// Runs `step` with allocation number `failing` failing; true when it threw.
+template <class Step> bool failingAt(long failing, Step step)
+{
+    g_allocationsLeft = failing;
+    bool threw = false;
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    g_allocationsLeft = -1;
+    return threw;
+}
+
+}  // namespace
+
+// Whichever allocation fails, an edit, an Undo or a Redo happens whole or
+// not at all: the lines held are always those of the bytes held, and the
+// records still lead from one text to the other.
+TEST(TextBuffer, RunningShortOfMemoryLeavesTheTextWhole)
+{
+    const std::string start = "ab\r\ncd\nef";
+    const std::string edited = "aX\r\nY\r\nZf";
+    int failed = 0;
+    for (long failing = 0; failing < 40; ++failing) {
+        SCOPED_TRACE(failing);
+        TextBuffer buffer(start);
+        buffer.insert({0, 0}, QStringLiteral("-"));
+        buffer.undo();
+        failed += failingAt(failing, [&] { buffer.replace({0, 1}, {2, 1}, QStringLiteral("X\nY\nZ")); });
+        ASSERT_TRUE(buffer.bytes() == start || buffer.bytes() == edited) << buffer.bytes();
+        EXPECT_EQ(joined(buffer), joined(TextBuffer(buffer.bytes())));
+        if (buffer.bytes() == start) continue;
+        failed += failingAt(failing, [&] { buffer.undo(); });
+        ASSERT_TRUE(buffer.bytes() == start || buffer.bytes() == edited) << buffer.bytes();
+        EXPECT_EQ(joined(buffer), joined(TextBuffer(buffer.bytes())));
+        while (buffer.undo()) {
+        }
+        EXPECT_EQ(buffer.bytes(), start);
+        while (buffer.redo()) {
+        }
+        EXPECT_EQ(buffer.bytes(), edited);
+    }
+    // The store, the record and the new line starts each asked for memory.
+    EXPECT_GE(failed, 3);
+
+    // A Latin-1 text turned UTF-8 for a character and then short of memory
+    // keeps its characters, in the bytes its saved file will hold.
+    for (long failing = 0; failing < 20; ++failing) {
+        TextBuffer latin(std::string("\xe9t\n"));
+        failingAt(failing, [&] { latin.insert({0, 2}, QStringLiteral("\u20ac")); });
+        EXPECT_EQ(latin.line(0).left(2), QStringLiteral("\u00e9t"));
+        EXPECT_EQ(joined(latin), joined(TextBuffer(latin.bytes())));
+    }
+}
+#endif
