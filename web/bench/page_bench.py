@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """How fast the page is: the time from loading the page to its first picture
-in headless Chromium (with the steps on the way), and the script
-interpreter's speed in WebAssembly (in Node.js, and in the page's worker)
-against the native build, as a ratio. Each figure is the best (speeds) or
-the median (times) of several tries, as other work on the machine skews
-single ones.
+in headless Chromium, on a first visit and on a visit again (with the steps
+on the way), and the script interpreter's speed in WebAssembly (in Node.js,
+and in the page's worker) against the native build, as a ratio, for a script
+that reads and one that paints. Each figure is the best (speeds) or the
+median (times) of several tries, as other work on the machine skews single
+ones; the load average is printed with them.
 
 page_bench.py BUILD_WEB_DIR EXAMPLES_DIR   (after scripts/web --build-only)
 """
