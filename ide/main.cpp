@@ -39,6 +39,11 @@ int main(int argc, char** argv)
     frame.resize(screen.width() * 3 / 4, screen.height() * 3 / 4);
     frame.show();
     QTimer::singleShot(0, &frame, [&welcome] { welcome.reset(); });
+    app.setMemoryShortHandler([&frame, &prompter] {
+        prompter.message(&frame, QStringLiteral("Out of memory"),
+                         QStringLiteral("The IDE ran short of memory, and the last action did not complete. Save "
+                                        "your work, and close the windows you do not need."));
+    });
 
     for (const QString& name : app.arguments().mid(1)) frame.openDocument(orvex::ide::documentNameOf(name));
     return app.run();
