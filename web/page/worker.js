@@ -137,7 +137,11 @@ function start(compiled) {
       let buffer = spareBuffers.pop();
       if (buffer) spareBytes -= buffer.byteLength;
       if (!buffer || buffer.byteLength < words.byteLength) {
-        buffer = new ArrayBuffer(Math.max(words.length, kPieceWords) * Int16Array.BYTES_PER_ELEMENT);
+        // A whole piece's room, or for the small pieces of a run that paints
+        // slowly, the next power of two.
+        let room = 1;
+        while (room < words.length && room < kPieceWords) room *= 2;
+        buffer = new ArrayBuffer(Math.max(room, words.length) * Int16Array.BYTES_PER_ELEMENT);
       }
       const copy = new Int16Array(buffer, 0, words.length);
       copy.set(words);
