@@ -57,7 +57,9 @@ LoadedText decodeText(const QByteArray& bytes)
     LoadedText loaded;
     const qsizetype firstNewline = bytes.indexOf('\n');
     if (firstNewline > 0 && bytes.at(firstNewline - 1) == '\r') loaded.format.lineEnd = LineEnd::CrLf;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A byte order mark stays a character of the text, so that Save writes it back.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         text = QString::fromLatin1(bytes);

@@ -26,6 +26,7 @@ TEST(TextFile, RoundTripKeepsBytes)
         {"no final line end", "E1\r\nP", LineEnd::CrLf},
         {"Latin-1 bytes kept", "\xe9t\xe9\n", LineEnd::Lf},
         {"UTF-8 kept", "\xc3\xa9t\xc3\xa9\n", LineEnd::Lf},
+        {"byte order mark kept", "\xef\xbb\xbf" "E1 lcube\r\n", LineEnd::CrLf},
         {"empty", "", LineEnd::Lf},
     };
     for (const auto& c : kCases) {
