@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -90,7 +91,7 @@ bool CompactEditControl::command(int id)
         paste();
         return true;
     case cm::kEditDelete:
-        if (hasSelection()) edit(m_anchor, m_caret, QString(), TextBuffer::EditKind::Other);
+        deleteSelection();
         return true;
     case cm::kEditClear:
         edit({0, 0}, m_buffer.end(), QString(), TextBuffer::EditKind::Other);
@@ -455,6 +456,46 @@ void CompactEditControl::mouseDoubleClickEvent(QMouseEvent* event)
     while (start > 0 && isWordCharacter(text[start - 1])) --start;
     while (end < text.size() && isWordCharacter(text[end])) ++end;
     select({at.line, start}, {at.line, end});
+}
+
+QMenu* CompactEditControl::createContextMenu()
+{
+    auto* menu = new QMenu(this);
+    const bool selected = hasSelection();
+    const struct {
+        QString text;
+        QKeySequence::StandardKey key;
+        void (CompactEditControl::*action)();
+        bool enabled;
+    } kItems[] = {
+        {tr("&Undo"), QKeySequence::Undo, &CompactEditControl::undo, m_buffer.canUndo()},
+        {tr("&Redo"), QKeySequence::Redo, &CompactEditControl::redo, m_buffer.canRedo()},
+        {tr("Cu&t"), QKeySequence::Cut, &CompactEditControl::cut, selected},
+        {tr("&Copy"), QKeySequence::Copy, &CompactEditControl::copy, selected},
+        {tr("&Paste"), QKeySequence::Paste, &CompactEditControl::paste, !QApplication::clipboard()->text().isEmpty()},
+        {tr("Delete"), QKeySequence::UnknownKey, &CompactEditControl::deleteSelection, selected},
+        {tr("Select All"), QKeySequence::SelectAll, &CompactEditControl::selectAll, true},
+    };
+    for (const auto& item : kItems) {
+        if (item.action == &CompactEditControl::cut || item.action == &CompactEditControl::selectAll)
+            menu->addSeparator();
+        QAction* action = menu->addAction(item.text, this, item.action);
+        action->setShortcut(QKeySequence(item.key));
+        action->setEnabled(item.enabled);
+    }
+    return menu;
+}
+
+void CompactEditControl::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void CompactEditControl::deleteSelection()
+{
+    if (hasSelection()) edit(m_anchor, m_caret, QString(), TextBuffer::EditKind::Other);
 }
 
 bool CompactEditControl::viewportEvent(QEvent* event)

@@ -10,6 +10,8 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 
+class QMenu;
+
 #include <optional>
 
 namespace orvex::owl {
@@ -31,9 +33,13 @@ public:
     void copy();
     void paste();
     void selectAll();
+    void deleteSelection();
     bool hasSelection() const { return m_anchor != m_caret; }
     QString selectedText() const { return m_buffer.text(m_anchor, m_caret); }
     TextPlace anchor() const { return m_anchor; }
+    /// The menu the right mouse button opens, as Qt's editor has it: the
+    /// edit commands, each enabled when it can do something. The caller owns it.
+    QMenu* createContextMenu();
     /// The first line in view.
     int firstVisibleLine() const;
     /// The top left of a place in the viewport, where the caret stands at it.
@@ -67,6 +73,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -4,6 +4,7 @@
 #include "platform/owl/compact_edit_control.h"
 
 #include <QClipboard>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -198,6 +199,38 @@ private slots:
         QTest::keyClick(wide.get(), Qt::Key_End);
         QVERIFY(wide->horizontalScrollBar()->value() > 0);
         QVERIFY(wide->pointOf(wide->caret()).x() < wide->viewport()->width());
+    }
+
+    // The right button's menu: the edit commands, enabled when they can act.
+    void contextMenuOffersTheEditCommands()
+    {
+        auto edit = control("WP BP\n", {0, 0});
+        QApplication::clipboard()->setText(QStringLiteral("P"));
+        const auto actions = [&] {
+            std::unique_ptr<QMenu> menu(edit->createContextMenu());
+            QMap<QString, QAction*> named;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) named[action->text().remove(QLatin1Char('&'))] = action;
+            return std::pair{std::move(menu), named};
+        };
+        {
+            const auto [menu, named] = actions();
+            QCOMPARE(named.keys(), (QStringList{"Copy", "Cut", "Delete", "Paste", "Redo", "Select All", "Undo"}));
+            QVERIFY(!named["Undo"]->isEnabled());
+            QVERIFY(!named["Cut"]->isEnabled());
+            QVERIFY(named["Paste"]->isEnabled());
+            named["Select All"]->trigger();
+        }
+        {
+            const auto [menu, named] = actions();
+            QVERIFY(named["Delete"]->isEnabled());
+            named["Delete"]->trigger();
+        }
+        QCOMPARE(edit->buffer().bytes(), std::string());
+        const auto [menu, named] = actions();
+        QVERIFY(named["Undo"]->isEnabled());
+        named["Undo"]->trigger();
+        QCOMPARE(edit->buffer().bytes(), std::string("WP BP\n"));
     }
 
     void findSelectsTheNextOccurrence()
