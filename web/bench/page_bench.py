@@ -7,7 +7,8 @@ that reads and one that paints. Each figure is the best (speeds) or the
 median (times) of several tries, as other work on the machine skews single
 ones; the load average is printed with them.
 
-page_bench.py BUILD_WEB_DIR EXAMPLES_DIR   (after scripts/web --build-only)
+page_bench.py BUILD_WEB_DIR OBJECTS_DIR   (after scripts/web --build-only;
+OBJECTS_DIR holds the samples' compiled objects, BUILD_WEB_DIR/objects)
 """
 import functools
 import http.server

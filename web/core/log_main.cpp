@@ -96,6 +96,13 @@ int main(int argc, char** argv)
     const orvex::web::ScriptRunResult result = run.run(script);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (speed) {
+        // A timed run that stopped on an error measured nothing worth a figure.
+        if (result.outcome.error) {
+            std::fprintf(stderr, "orvex-web-log: %s: line %d column %d: %s\n", script,
+                         static_cast<int>(result.outcome.error->lineNumber),
+                         static_cast<int>(result.outcome.error->column), result.outcome.error->message.c_str());
+            return 1;
+        }
         std::printf("%zu lines read in %.3f s: %.0f lines a second, %zu log words\n", result.linesRead, seconds,
                     static_cast<double>(result.linesRead) / seconds, logWords);
         return 0;
