@@ -110,12 +110,16 @@ struct BoxedPixels {
         if (wider == box) {
             return;
         }
-        std::vector<std::uint8_t> widened(widthOf(wider) * static_cast<std::size_t>(wider.bottom - wider.top + 1));
+        // Appended row by row rather than sized first, which would fill it
+        // with zeros only to write over them.
+        std::vector<std::uint8_t> widened;
+        widened.reserve(widthOf(wider) * static_cast<std::size_t>(wider.bottom - wider.top + 1));
         for (int y = wider.top; y <= wider.bottom; ++y) {
-            std::uint8_t* const to = widened.data() + static_cast<std::size_t>(y - wider.top) * widthOf(wider);
-            std::memcpy(to, picture.data() + offsetOf(wider.left, y), widthOf(wider));
+            const std::uint8_t* const from = picture.data() + offsetOf(wider.left, y);
+            const std::size_t at = widened.size();
+            widened.insert(widened.end(), from, from + widthOf(wider));
             if (!box.empty() && y >= box.top && y <= box.bottom) {
-                std::memcpy(to + (box.left - wider.left), row(y), widthOf(box));
+                std::memcpy(widened.data() + at + (box.left - wider.left), row(y), widthOf(box));
             }
         }
         box = wider;
@@ -404,6 +408,7 @@ private:
                 return;
             }
         }
+        gatherHeld(changed);
         const bool keyed = m_shownKnown && fillKeyed(changed);
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
@@ -425,7 +430,7 @@ private:
             EGifPutImageDesc(m_gif, changed.left, changed.top, changed.width, changed.height, false, palette) == GIF_OK;
         GifFreeMapObject(palette);
         if (written) {
-            encodePixels(keyed, changed);
+            encodePixels(keyed);
             written = writePixels();
         }
         if (!written) {
@@ -439,7 +444,7 @@ private:
 
     // Compresses the frame's pixels: the keyed form, or the held picture's
     // rows as they are.
-    void encodePixels(bool keyed, const Rectangle& changed)
+    void encodePixels(bool keyed)
     {
         const ColorMapObject* palette = m_gif->Image.ColorMap != nullptr ? m_gif->Image.ColorMap : m_gif->SColorMap;
         m_codes.clear();
@@ -447,12 +452,25 @@ private:
             m_codeWriter.encode(m_keyed, palette->BitsPerPixel, m_codes);
             return;
         }
+        m_codeWriter.encode(m_frame, palette->BitsPerPixel, m_codes);
+    }
+
+    // Puts the held picture's pixels of the rectangle together once, for
+    // the count of its runs, its keyed form and its compression.
+    void gatherHeld(const Rectangle& changed)
+    {
         const auto width = static_cast<std::size_t>(changed.width);
-        m_codeWriter.begin(palette->BitsPerPixel, width * static_cast<std::size_t>(changed.height));
+        m_frame.clear();
+        m_frame.reserve(width * static_cast<std::size_t>(changed.height));
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            m_codeWriter.add({heldRow(y, changed.left, width), width});
+            const std::uint8_t* const row = heldRow(y, changed.left, width);
+            m_frame.insert(m_frame.end(), row, row + width);
         }
-        m_codeWriter.finish(m_codes);
+    }
+
+    const std::uint8_t* frameRow(const Rectangle& changed, int y) const
+    {
+        return m_frame.data() + static_cast<std::size_t>(y - changed.top) * static_cast<std::size_t>(changed.width);
     }
 
     // The frame's pixels, compressed here and handed to giflib a sub-block
@@ -474,11 +492,8 @@ private:
     bool fillKeyed(const Rectangle& changed)
     {
         const auto width = static_cast<std::size_t>(changed.width);
-        std::size_t plainRuns = 0;
         GifPixelType last = kUnchanged;
-        for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            plainRuns += runsIn(heldRow(y, changed.left, width), width, last);
-        }
+        const std::size_t plainRuns = runsIn(m_frame.data(), m_frame.size(), last);
         // Keyed codes are a bit longer (5 bits to start, not 4) and the
         // frame carries a palette of its own: it must save a third. Its runs
         // only grow row by row, so the count stops once it cannot.
@@ -486,7 +501,7 @@ private:
         KeyedRows rows(kUnchanged);
         const int shownLeft = changed.left - m_shown.box.left;
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            rows.add(heldRow(y, changed.left, width), m_shown.row(y) + shownLeft, width,
+            rows.add(frameRow(changed, y), m_shown.row(y) + shownLeft, width,
                      m_keyed.data() + static_cast<std::size_t>(y - changed.top) * width);
             if (rows.keyedRuns() * 3 >= plainRuns * 2) {
                 return false;
@@ -532,6 +547,7 @@ private:
     BoxedPixels m_shown;                // what the decoder shows, where it may differ from the held picture
     bool m_shownKnown = false;          // false until the first frame is written
     std::vector<std::uint8_t> m_row;    // a held row put together
+    std::vector<std::uint8_t> m_frame;  // the held picture's pixels of the frame's rectangle
     std::vector<GifPixelType> m_keyed;  // the same with unchanged pixels sent transparent
     GifCodeWriter m_codeWriter;
     std::vector<GifByteType> m_codes;  // a frame's compressed pixels in sub-blocks

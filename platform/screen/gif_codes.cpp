@@ -109,7 +109,7 @@ public:
         }
         unsigned current = m_current;
         while (pixel != end) {
-            const unsigned more = *pixel & m_mask;
+            unsigned more = *pixel & m_mask;
             if (m_runColour[current] == more + 1) {
                 const std::uint8_t* const after = runEnd(pixel, end, more, m_mask);
                 current = extendRun(m_runLength[current], more, static_cast<std::size_t>(after - pixel));
@@ -117,17 +117,31 @@ public:
                 continue;
             }
             ++pixel;
-            std::uint16_t& longer = m_next[(current << m_size) + more];
-            if (longer != 0) {
-                current = longer;
-                continue;
+            std::uint16_t* longer = &m_next[(current << m_size) + more];
+            if (*longer != 0) {
+                // A string of mixed pixels only ever grows into another, so
+                // the matching goes on in the table alone, without asking
+                // for runs at every pixel.
+                current = *longer;
+                for (; pixel != end; ++pixel) {
+                    more = *pixel & m_mask;
+                    longer = &m_next[(current << m_size) + more];
+                    if (*longer == 0) {
+                        break;
+                    }
+                    current = *longer;
+                }
+                if (pixel == end) {
+                    break;
+                }
+                ++pixel;
             }
             m_packer.put(current, m_nextCode);
             if (m_nextCode >= kTableLimit) {
                 clear();
             } else {
                 m_runColour[m_nextCode] = 0;
-                longer = static_cast<std::uint16_t>(m_nextCode++);
+                *longer = static_cast<std::uint16_t>(m_nextCode++);
             }
             current = more;
         }
