@@ -498,7 +498,7 @@ private:
         // frame carries a palette of its own: it must save a third. Its runs
         // only grow row by row, so the count stops once it cannot.
         m_keyed.resize(width * static_cast<std::size_t>(changed.height));
-        KeyedRows rows(kUnchanged);
+        KeyedRows rows(kUnchanged, false);
         const int shownLeft = changed.left - m_shown.box.left;
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
             rows.add(frameRow(changed, y), m_shown.row(y) + shownLeft, width,

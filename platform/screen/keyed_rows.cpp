@@ -42,6 +42,16 @@ std::size_t runsIn(const std::uint8_t* pixels, std::size_t width, std::uint8_t& 
 
 void KeyedRows::add(const std::uint8_t* pixels, const std::uint8_t* shown, std::size_t width, std::uint8_t* keyed)
 {
+    if (m_countPlain) {
+        addRow<true>(pixels, shown, width, keyed);
+    } else {
+        addRow<false>(pixels, shown, width, keyed);
+    }
+}
+
+template <bool kCountPlain>
+void KeyedRows::addRow(const std::uint8_t* pixels, const std::uint8_t* shown, std::size_t width, std::uint8_t* keyed)
+{
     // Locals, not members: the stores into the row would make the compiler
     // read the members again at every pixel.
     const std::uint8_t key = m_key;
@@ -67,7 +77,7 @@ void KeyedRows::add(const std::uint8_t* pixels, const std::uint8_t* shown, std::
                 }
                 const std::uint64_t sent = lastKeyed == key ? kOnes * key : now;
                 std::memcpy(keyed + x, &sent, sizeof sent);
-                if (now != kOnes * lastPlain) {
+                if (kCountPlain && now != kOnes * lastPlain) {
                     plainRuns += nonZeroBytes(now ^ ((now << 8) | lastPlain));
                     lastPlain = static_cast<std::uint8_t>(now >> 56);
                 }
@@ -98,8 +108,10 @@ void KeyedRows::add(const std::uint8_t* pixels, const std::uint8_t* shown, std::
                         ++keyedRuns;
                         lastKeyed = key;
                     }
-                    plainRuns += nonZeroBytes((now ^ ((now << 8) | lastPlain)) & lanes);
-                    lastPlain = static_cast<std::uint8_t>(now >> (8 * (same - 1)));
+                    if constexpr (kCountPlain) {
+                        plainRuns += nonZeroBytes((now ^ ((now << 8) | lastPlain)) & lanes);
+                        lastPlain = static_cast<std::uint8_t>(now >> (8 * (same - 1)));
+                    }
                     x += same;
                     if (same == 8) {
                         continue;
@@ -110,9 +122,11 @@ void KeyedRows::add(const std::uint8_t* pixels, const std::uint8_t* shown, std::
         const std::uint8_t pixel = pixels[x];
         const std::uint8_t sent = pixel == shown[x] && lastKeyed != pixel ? key : pixel;
         keyed[x] = sent;
-        plainRuns += pixel != lastPlain;
+        if constexpr (kCountPlain) {
+            plainRuns += pixel != lastPlain;
+            lastPlain = pixel;
+        }
         keyedRuns += sent != lastKeyed;
-        lastPlain = pixel;
         lastKeyed = sent;
         ++x;
     }

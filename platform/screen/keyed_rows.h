@@ -15,8 +15,12 @@ std::size_t runsIn(const std::uint8_t* pixels, std::size_t width, std::uint8_t& 
 
 class KeyedRows {
 public:
-    /// key: a value no pixel takes.
-    explicit KeyedRows(std::uint8_t key) : m_key(key), m_lastPlain(key), m_lastKeyed(key) {}
+    /// key: a value no pixel takes. Without countPlain the plain runs are
+    /// left to runsIn and plainRuns stays 0.
+    explicit KeyedRows(std::uint8_t key, bool countPlain = true)
+        : m_key(key), m_lastPlain(key), m_lastKeyed(key), m_countPlain(countPlain)
+    {
+    }
 
     /// Appends a row: its pixels, the pixels shown there, and where its
     /// keyed form goes (width pixels each).
@@ -26,9 +30,13 @@ public:
     std::size_t keyedRuns() const { return m_keyedRuns; }
 
 private:
+    template <bool kCountPlain>
+    void addRow(const std::uint8_t* pixels, const std::uint8_t* shown, std::size_t width, std::uint8_t* keyed);
+
     std::uint8_t m_key;
     std::uint8_t m_lastPlain;
     std::uint8_t m_lastKeyed;
+    bool m_countPlain;
     std::size_t m_plainRuns = 0;
     std::size_t m_keyedRuns = 0;
 };

@@ -72,5 +72,32 @@ TEST(KeyedRows, FollowsThePixelRuleOnRandomFrames)
     }
 }
 
+// The recording counts the plain runs apart: the keyed form must not depend
+// on the plain count being kept.
+TEST(KeyedRows, LeavesThePlainRunsAloneWhenAsked)
+{
+    std::mt19937 random(2025);
+    for (int frame = 0; frame < 1000; ++frame) {
+        const std::size_t width = 1 + random() % 70;
+        const std::size_t height = 1 + random() % 6;
+        const unsigned changedOneIn = 2 + random() % 20;
+        std::vector<std::uint8_t> shown(width * height), pixels(width * height);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            shown[i] = static_cast<std::uint8_t>(random() % 8 == 0 ? random() % 16 : (i / 11) % 3);
+            pixels[i] = random() % changedOneIn == 0 ? static_cast<std::uint8_t>(random() % 16) : shown[i];
+        }
+        KeyedRows rows(kKey, false);
+        Reference reference;
+        std::vector<std::uint8_t> keyed(width * height), expected(width * height);
+        for (std::size_t y = 0; y < height; ++y) {
+            rows.add(pixels.data() + y * width, shown.data() + y * width, width, keyed.data() + y * width);
+            reference.add(pixels.data() + y * width, shown.data() + y * width, width, expected.data() + y * width);
+        }
+        ASSERT_EQ(keyed, expected) << "frame " << frame;
+        ASSERT_EQ(rows.keyedRuns(), reference.keyedRuns) << "frame " << frame;
+        ASSERT_EQ(rows.plainRuns(), 0u) << "frame " << frame;
+    }
+}
+
 }  // namespace
 }  // namespace orvex::screen
