@@ -408,7 +408,9 @@ private:
                 return;
             }
         }
-        gatherHeld(changed);
+        if (m_shownKnown) {
+            gatherHeld(changed);
+        }
         const bool keyed = m_shownKnown && fillKeyed(changed);
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
@@ -430,7 +432,7 @@ private:
             EGifPutImageDesc(m_gif, changed.left, changed.top, changed.width, changed.height, false, palette) == GIF_OK;
         GifFreeMapObject(palette);
         if (written) {
-            encodePixels(keyed);
+            encodePixels(keyed, changed);
             written = writePixels();
         }
         if (!written) {
@@ -444,7 +446,7 @@ private:
 
     // Compresses the frame's pixels: the keyed form, or the held picture's
     // rows as they are.
-    void encodePixels(bool keyed)
+    void encodePixels(bool keyed, const Rectangle& changed)
     {
         const ColorMapObject* palette = m_gif->Image.ColorMap != nullptr ? m_gif->Image.ColorMap : m_gif->SColorMap;
         m_codes.clear();
@@ -452,11 +454,23 @@ private:
             m_codeWriter.encode(m_keyed, palette->BitsPerPixel, m_codes);
             return;
         }
-        m_codeWriter.encode(m_frame, palette->BitsPerPixel, m_codes);
+        if (m_shownKnown) {
+            m_codeWriter.encode(m_frame, palette->BitsPerPixel, m_codes);
+            return;
+        }
+        // The first frame, the whole screen, is taken from the rows where
+        // they lie rather than gathered into memory touched for it alone.
+        const auto width = static_cast<std::size_t>(changed.width);
+        m_codeWriter.begin(palette->BitsPerPixel, width * static_cast<std::size_t>(changed.height));
+        for (int y = changed.top; y < changed.top + changed.height; ++y) {
+            m_codeWriter.add({heldRow(y, changed.left, width), width});
+        }
+        m_codeWriter.finish(m_codes);
     }
 
     // Puts the held picture's pixels of the rectangle together once, for
-    // the count of its runs, its keyed form and its compression.
+    // the count of its runs, its keyed form and its compression, when the
+    // frame may be keyed.
     void gatherHeld(const Rectangle& changed)
     {
         const auto width = static_cast<std::size_t>(changed.width);
