@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvex::screen {
 namespace {
 
@@ -24,6 +28,36 @@ std::size_t runsIn(const std::uint8_t* pixels, std::size_t width, std::uint8_t& 
     std::size_t runs = 0;
     std::size_t x = 0;
     std::uint8_t before = last;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time against the sixteen one before them, once
+    // the first pixel has one before it in the row: the pixels equal to the
+    // one before are counted in byte lanes, summed before a lane can wrap.
+    if (width >= 17) {
+        runs += pixels[0] != before;
+        const __m128i zero = _mm_setzero_si128();
+        __m128i lanes = zero;
+        std::size_t equal = 0;
+        unsigned counted = 0;
+        const auto sumLanes = [&] {
+            const __m128i sums = _mm_sad_epu8(lanes, zero);
+            equal += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                     static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+            lanes = zero;
+            counted = 0;
+        };
+        for (x = 1; width - x >= 16; x += 16) {
+            const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+            const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x - 1));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(now, previous));
+            if (++counted == 255) {
+                sumLanes();
+            }
+        }
+        sumLanes();
+        runs += (x - 1) - equal;
+        before = pixels[x - 1];
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; width - x >= 8; x += 8) {
             std::uint64_t now;

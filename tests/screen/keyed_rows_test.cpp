@@ -72,6 +72,33 @@ TEST(KeyedRows, FollowsThePixelRuleOnRandomFrames)
     }
 }
 
+// A whole frame's pixels are counted in one call: long stretches of one
+// colour, where a count kept per byte would wrap, and of all different ones.
+TEST(KeyedRows, CountsTheRunsOfLongRows)
+{
+    std::mt19937 random(7);
+    for (const std::size_t width : {16u, 17u, 33u, 4080u, 4081u, 4097u, 12'293u, 307'200u}) {
+        std::vector<std::uint8_t> oneColour(width, 3), alternating(width), runs(width);
+        for (std::size_t x = 0; x < width; ++x) {
+            alternating[x] = static_cast<std::uint8_t>(x % 2);
+            runs[x] = static_cast<std::uint8_t>(random() % 50 == 0 ? random() % 16 : (x / 300) % 2);
+        }
+        for (const auto* row : {&oneColour, &alternating, &runs}) {
+            for (const std::uint8_t before : {std::uint8_t{3}, kKey}) {
+                std::size_t expected = 0;
+                std::uint8_t previous = before;
+                for (const std::uint8_t pixel : *row) {
+                    expected += pixel != previous;
+                    previous = pixel;
+                }
+                std::uint8_t last = before;
+                EXPECT_EQ(runsIn(row->data(), width, last), expected) << "width " << width;
+                EXPECT_EQ(last, row->back());
+            }
+        }
+    }
+}
+
 // The recording counts the plain runs apart: the keyed form must not depend
 // on the plain count being kept.
 TEST(KeyedRows, LeavesThePlainRunsAloneWhenAsked)
