@@ -32,6 +32,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -136,6 +137,15 @@ struct BoxedPixels {
     }
 };
 
+bool sameEight(const std::uint8_t* a, const std::uint8_t* b)
+{
+    std::uint64_t first;
+    std::uint64_t second;
+    std::memcpy(&first, a, sizeof first);
+    std::memcpy(&second, b, sizeof second);
+    return first == second;
+}
+
 // The smallest rectangle holding every pixel in which a picture (whose row
 // from the box's left edge afterRow gives) differs from the kept one, when
 // they can differ only inside its box; width 0 when they are equal.
@@ -164,10 +174,13 @@ template <typename AfterRow> Rectangle changedRectangle(const BoxedPixels& befor
     for (int y = top; y <= bottom; ++y) {
         const std::uint8_t* a = before.row(y);
         const std::uint8_t* b = afterRow(y);
+        // Eight pixels at a time while they agree, then one by one.
         int x = 0;
+        while (x + 8 <= left && sameEight(a + x, b + x)) x += 8;
         while (x < left && a[x] == b[x]) ++x;
         left = std::min(left, x);
         x = static_cast<int>(width) - 1;
+        while (x - 8 >= right && sameEight(a + x - 7, b + x - 7)) x -= 8;
         while (x > right && a[x] == b[x]) --x;
         right = std::max(right, x);
     }
