@@ -6,11 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,14 +34,31 @@ double childrenCpuSeconds()
 constexpr int kOrvdemoPaints = 3136;
 
 // Runs a program in the folder of the built samples with the screen setting;
-// false if it did not end with 0.
-bool run(const std::string& command, const std::string& screen)
+// false if it did not end with 0. Started straight, not through a shell,
+// whose own start-up would be timed with both runs and hide part of their
+// difference.
+bool run(const std::vector<std::string>& command, const std::string& screen)
 {
-    const std::string line = "cd '" ORVEX_EXAMPLES_BUILD "' && ORVEX_SCREEN='" + screen + "' " + command + " >/dev/null";
-    return std::system(line.c_str()) == 0;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || chdir(ORVEX_EXAMPLES_BUILD) != 0 ||
+            setenv("ORVEX_SCREEN", screen.c_str(), 1) != 0)
+            _exit(127);
+        std::vector<char*> arguments;
+        for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+        arguments.push_back(nullptr);
+        execv(arguments[0], arguments.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void record(benchmark::State& state, const std::string& command, const std::string& kind, int paints)
+void record(benchmark::State& state, const std::vector<std::string>& command, const std::string& kind, int paints)
 {
     const fs::path out = fs::temp_directory_path() / ("orvex-bench." + kind);
     for (auto _ : state) {
@@ -55,8 +76,8 @@ void record(benchmark::State& state, const std::string& command, const std::stri
     fs::remove(out);
 }
 
-void BM_OrvdemoPng(benchmark::State& state) { record(state, "'" ORVEX_BIN "/orvdemo'", "png", kOrvdemoPaints); }
-void BM_OrvdemoGif(benchmark::State& state) { record(state, "'" ORVEX_BIN "/orvdemo'", "gif", kOrvdemoPaints); }
+void BM_OrvdemoPng(benchmark::State& state) { record(state, {ORVEX_BIN "/orvdemo"}, "png", kOrvdemoPaints); }
+void BM_OrvdemoGif(benchmark::State& state) { record(state, {ORVEX_BIN "/orvdemo"}, "gif", kOrvdemoPaints); }
 BENCHMARK(BM_OrvdemoPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrvdemoGif)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -70,7 +91,7 @@ double median(std::vector<double> values)
 
 // The same program recorded into a GIF and written into a PNG, alternately in
 // one run: the ratio of the two runs' medians and the GIF's cost per paint.
-void gifAgainstPng(benchmark::State& state, const std::string& command, int paints)
+void gifAgainstPng(benchmark::State& state, const std::vector<std::string>& command, int paints)
 {
     using Clock = std::chrono::steady_clock;
     const fs::path gif = fs::temp_directory_path() / "orvex-bench-ratio.gif";
@@ -104,15 +125,15 @@ void gifAgainstPng(benchmark::State& state, const std::string& command, int pain
 }
 void BM_OrvdemoGifAgainstPng(benchmark::State& state)
 {
-    gifAgainstPng(state, "'" ORVEX_BIN "/orvdemo'", kOrvdemoPaints);
+    gifAgainstPng(state, {ORVEX_BIN "/orvdemo"}, kOrvdemoPaints);
 }
-void BM_OrnDemoGifAgainstPng(benchmark::State& state) { gifAgainstPng(state, "'" ORVEX_BIN "/orn' demo", 0); }
+void BM_OrnDemoGifAgainstPng(benchmark::State& state) { gifAgainstPng(state, {ORVEX_BIN "/orn", "demo"}, 0); }
 BENCHMARK(BM_OrvdemoGifAgainstPng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_OrnDemoGifAgainstPng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
 void BM_SampleGif(benchmark::State& state, const char* script)
 {
-    record(state, std::string("'" ORVEX_BIN "/orn' ") + script, "gif", 0);
+    record(state, {ORVEX_BIN "/orn", script}, "gif", 0);
 }
 BENCHMARK_CAPTURE(BM_SampleGif, demo, "demo")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SampleGif, spin, "spin")->Unit(benchmark::kMillisecond)->UseRealTime();
