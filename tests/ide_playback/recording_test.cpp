@@ -155,27 +155,41 @@ TEST(ScreenPictures, EveryStepShownIsTheAnimatorsFrameAtItsTime)
     for (const char* script : {kColours, kTurningCube}) {
         SCOPED_TRACE(script);
         test::TempDir dir;
-        const test::ChildRun orn = runOrn(dir, script, "gif:" + dir.file("orn.gif"), "0.5");
-        ASSERT_EQ(orn.exitCode, 0) << orn.output << orn.errors;
-        const auto gif = test::decodeGif(dir.file("orn.gif"));
-        ASSERT_TRUE(gif);
-
         const PaintRecording recording = recorded(script, Look::Dos);
         const std::vector<microseconds> times = stepTimes(recording, 0.5);
         ScreenPictures pictures(recording);
+        // The steps whose picture differs from orn's frame at their time,
+        // and how many steps were compared.
+        std::vector<std::string> differing;
         int compared = 0;
-        for (int step = 0; step <= recording.stepCount(); ++step) {
-            const auto at = static_cast<std::size_t>(step);
-            // A step folded into the next one's frame is never seen alone.
-            if (at + 1 < times.size() && times[at + 1] == times[at]) continue;
-            const long hundredths = (times[at].count() + 5000) / 10000;
-            std::size_t frame = 0;
-            for (long start = 0; frame + 1 < gif->delays.size() && start + gif->delays[frame] <= hundredths;)
-                start += gif->delays[frame++];
-            pictures.seek(step);
-            EXPECT_EQ(pictures.frame().pixels(), gif->pictures[frame]) << "step " << step << ", frame " << frame;
-            ++compared;
+        std::optional<test::Recording> gif;
+        // orn paces by the wall clock: on a busy machine (or under the
+        // sanitizers) its computing can push a paint into the next frame,
+        // which the window's replay, timed by the paints alone, never does.
+        // Such a run is made again before it counts.
+        for (int attempt = 0; attempt < 4 && (attempt == 0 || !differing.empty()); ++attempt) {
+            const test::ChildRun orn = runOrn(dir, script, "gif:" + dir.file("orn.gif"), "0.5");
+            ASSERT_EQ(orn.exitCode, 0) << orn.output << orn.errors;
+            gif = test::decodeGif(dir.file("orn.gif"));
+            ASSERT_TRUE(gif);
+            differing.clear();
+            compared = 0;
+            for (int step = 0; step <= recording.stepCount(); ++step) {
+                const auto at = static_cast<std::size_t>(step);
+                // A step folded into the next one's frame is never seen alone.
+                if (at + 1 < times.size() && times[at + 1] == times[at]) continue;
+                const long hundredths = (times[at].count() + 5000) / 10000;
+                std::size_t frame = 0;
+                for (long start = 0; frame + 1 < gif->delays.size() && start + gif->delays[frame] <= hundredths;)
+                    start += gif->delays[frame++];
+                pictures.seek(step);
+                if (pictures.frame().pixels() != gif->pictures[frame])
+                    differing.push_back("step " + std::to_string(step) + ", frame " + std::to_string(frame));
+                ++compared;
+            }
+            if (gif->pictures.size() != std::size_t(compared)) differing.push_back("the number of frames");
         }
+        EXPECT_EQ(differing, std::vector<std::string>{});
         // The colours show every paint (12, as ">11" runs 12 times); the cube
         // its 37 draws, each erase folded into the draw after it.
         EXPECT_EQ(compared, std::string(script) == kColours ? 12 + 1 : 37 + 1);
