@@ -12,20 +12,11 @@
 
 #include <fstream>
 
+
 using namespace orvex;
 using namespace orvex::ide;
 using orvex::owl::Answer;
 using orvex::owl::SearchRecord;
-
-namespace {
-
-std::string readAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 class FrameLargeFileTest : public QObject, public test::FrameFixture {
     Q_OBJECT
@@ -75,7 +66,7 @@ private slots:
         edited.insert(original.find("P rY 10\n"), "E2 locat ");
         edited.replace(edited.find("lmarker"), 7, "lcube W");
         QVERIFY(editor->save());
-        QVERIFY(readAll(file) == edited);
+        QVERIFY(test::readText(file.string()) == edited);
         QVERIFY(!editor->isChanged());
         QVERIFY(!editor->subWindow()->isWindowModified());
 
