@@ -12,7 +12,6 @@
 
 #include <fstream>
 
-
 using namespace orvex;
 using namespace orvex::ide;
 using orvex::owl::Answer;
