@@ -98,6 +98,19 @@ void scriptPaint(benchmark::State& state, const std::string& script, Size size)
     state.counters["window_paints/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+ide::FrameOptions samplesOptions()
+{
+    ide::FrameOptions options;
+    options.workFolder = ORVEX_EXAMPLES_BUILD;
+    return options;
+}
+
+// A frame working in the built samples' folder, its questions answered by script.
+struct SamplesFrame {
+    owl::ScriptedPrompter prompter;
+    ide::OrmiFrame frame{prompter, samplesOptions()};
+};
+
 // A window on the long script at the size, with its first picture shown;
 // null (and the benchmark skipped) when that does not come.
 ide::AnimationWindow* openWindow(benchmark::State& state, ide::OrmiFrame& frame, Size size)
@@ -123,11 +136,8 @@ ide::AnimationWindow* openWindow(benchmark::State& state, ide::OrmiFrame& frame,
 // one and the blit (the script runs off the GUI thread, not in the paint).
 void windowRepaint(benchmark::State& state, Size size)
 {
-    owl::ScriptedPrompter prompter;
-    ide::FrameOptions options;
-    options.workFolder = ORVEX_EXAMPLES_BUILD;
-    ide::OrmiFrame frame(prompter, std::move(options));
-    ide::AnimationWindow* window = openWindow(state, frame, size);
+    SamplesFrame samples;
+    ide::AnimationWindow* window = openWindow(state, samples.frame, size);
     if (!window) return;
     for (auto _ : state) {
         window->repaint();
@@ -140,11 +150,8 @@ void windowRepaint(benchmark::State& state, Size size)
 // hand-over back to the GUI thread.
 void windowRun(benchmark::State& state, Size size)
 {
-    owl::ScriptedPrompter prompter;
-    ide::FrameOptions options;
-    options.workFolder = ORVEX_EXAMPLES_BUILD;
-    ide::OrmiFrame frame(prompter, std::move(options));
-    ide::AnimationWindow* window = openWindow(state, frame, size);
+    SamplesFrame samples;
+    ide::AnimationWindow* window = openWindow(state, samples.frame, size);
     if (!window) return;
     for (auto _ : state) {
         window->rerun();

@@ -48,6 +48,15 @@ private:
     dos::DosCanvas m_canvas;
 };
 
+// Opens the offscreen screen at the animator's 640 x 480 in 16 colours.
+void startScreen(screen::GraphicsScreen& screen)
+{
+    screen.initGraph();
+    projectionSettings().maxX = 639;
+    projectionSettings().maxY = 479;
+    projectionSettings().maxColor = 15;
+}
+
 enum class Reading { Compiled, ByText };
 
 // Runs the script once per iteration; commandsPerRun is counted by hand from its text.
@@ -56,10 +65,7 @@ void runScript(benchmark::State& state, std::vector<std::string> lines, long com
 {
     std::filesystem::current_path(ORVEX_EXAMPLES);
     screen::GraphicsScreen screen(std::make_unique<orvex::test::OffscreenAdapter>());
-    screen.initGraph();
-    projectionSettings().maxX = 639;
-    projectionSettings().maxY = 479;
-    projectionSettings().maxColor = 15;
+    startScreen(screen);
     OffscreenHost host(std::move(lines), screen);
     for (auto _ : state) {
         const macro::RunOutcome outcome =
@@ -96,10 +102,7 @@ void againstPlainLoop(benchmark::State& state, std::vector<std::string> lines, P
 {
     std::filesystem::current_path(ORVEX_EXAMPLES);
     screen::GraphicsScreen screen(std::make_unique<orvex::test::OffscreenAdapter>());
-    screen.initGraph();
-    projectionSettings().maxX = 639;
-    projectionSettings().maxY = 479;
-    projectionSettings().maxColor = 15;
+    startScreen(screen);
     OffscreenHost host(std::move(lines), screen);
     double byText = 0, compiled = 0, plain = 0, folded = 0;
     // The thread's own processor time: on a busy machine, wall time counts
