@@ -24,6 +24,7 @@
 #include "gif_codes.h"
 #include "graph_result.h"
 #include "keyed_rows.h"
+#include "large_page_buffer.h"
 #include "platform/raster/palette.h"
 #include "screen_adapter.h"
 
@@ -48,6 +49,11 @@ constexpr int kColourResolution = 8;  // bits per primary of the palette
 constexpr int kPaletteSize = 16;
 constexpr int kKeyedPaletteSize = 32;    // a power of two with room for the key
 constexpr GifPixelType kUnchanged = 16;  // the transparent index of keyed frames
+constexpr std::size_t kPictureSize = std::size_t{kScreenWidth} * kScreenHeight;
+
+// The recording's pictures and a frame's pixels, each in a whole picture's
+// room of one buffer.
+enum Room : std::size_t { kPendingRoom, kHeldRoom, kShownRoom, kFrameRoom, kKeyedRoom, kRooms };
 
 struct Rectangle {
     int left = 0;
@@ -63,7 +69,7 @@ std::size_t offsetOf(int x, int y) { return static_cast<std::size_t>(y) * kScree
 std::size_t widthOf(const PixelBox& box) { return static_cast<std::size_t>(box.right - box.left + 1); }
 
 // True when the two pictures agree inside the box.
-bool sameIn(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, const PixelBox& box)
+bool sameIn(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, const PixelBox& box)
 {
     for (int y = box.top; !box.empty() && y <= box.bottom; ++y) {
         const std::size_t at = offsetOf(box.left, y);
@@ -73,7 +79,7 @@ bool sameIn(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>&
 }
 
 // Copies the box of one picture into the other.
-void copyIn(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& from, const PixelBox& box)
+void copyIn(std::span<std::uint8_t> to, std::span<const std::uint8_t> from, const PixelBox& box)
 {
     for (int y = box.top; !box.empty() && y <= box.bottom; ++y) {
         const std::size_t at = offsetOf(box.left, y);
@@ -83,52 +89,46 @@ void copyIn(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& from
 
 // A picture kept only inside the box where it may differ from another,
 // which holds it elsewhere. The recording keeps one whole picture, the one
-// waiting; the held one and the one the decoder shows are kept this way,
-// since a whole picture's memory costs more to touch first than the frames
-// cost to write.
+// waiting; the held one and the one the decoder shows are kept this way.
+// Their pixels lie where they lie in a whole picture, in room of that size,
+// so that growing the box copies only what the box did not hold yet.
 struct BoxedPixels {
     PixelBox box;
-    std::vector<std::uint8_t> pixels;  // the box's rows
+    std::uint8_t* room = nullptr;  // a whole picture's room, holding the picture inside the box
 
     // The row's pixels from the box's left edge.
-    const std::uint8_t* row(int y) const
-    {
-        return pixels.data() + static_cast<std::size_t>(y - box.top) * widthOf(box);
-    }
+    const std::uint8_t* row(int y) const { return room + offsetOf(box.left, y); }
 
-    void clear()
-    {
-        box = {};
-        pixels.clear();
-    }
+    void clear() { box = {}; }
 
     // Grows the box to hold the area too, taking the new pixels from the
     // picture that agrees with the kept one outside the box.
-    void widen(const std::vector<std::uint8_t>& picture, const PixelBox& area)
+    void widen(std::span<const std::uint8_t> picture, const PixelBox& area)
     {
         PixelBox wider = box;
         wider.include(area);
         if (wider == box) {
             return;
         }
-        // Appended row by row rather than sized first, which would fill it
-        // with zeros only to write over them.
-        std::vector<std::uint8_t> widened;
-        widened.reserve(widthOf(wider) * static_cast<std::size_t>(wider.bottom - wider.top + 1));
+        const auto copy = [&](int left, int right, int y) {
+            if (right >= left) {
+                const std::size_t at = offsetOf(left, y);
+                std::memcpy(room + at, picture.data() + at, static_cast<std::size_t>(right - left + 1));
+            }
+        };
         for (int y = wider.top; y <= wider.bottom; ++y) {
-            const std::uint8_t* const from = picture.data() + offsetOf(wider.left, y);
-            const std::size_t at = widened.size();
-            widened.insert(widened.end(), from, from + widthOf(wider));
-            if (!box.empty() && y >= box.top && y <= box.bottom) {
-                std::memcpy(widened.data() + at + (box.left - wider.left), row(y), widthOf(box));
+            if (box.empty() || y < box.top || y > box.bottom) {
+                copy(wider.left, wider.right, y);
+            } else {
+                copy(wider.left, box.left - 1, y);
+                copy(box.right + 1, wider.right, y);
             }
         }
         box = wider;
-        pixels.swap(widened);
     }
 
     // True when the kept pixels are those of the picture.
-    bool sameAs(const std::vector<std::uint8_t>& picture) const
+    bool sameAs(std::span<const std::uint8_t> picture) const
     {
         for (int y = box.top; !box.empty() && y <= box.bottom; ++y) {
             if (std::memcmp(row(y), picture.data() + offsetOf(box.left, y), widthOf(box)) != 0) return false;
@@ -233,11 +233,11 @@ public:
         const std::vector<std::uint8_t>& picture = frame.pixels();
         const PixelBox touched = frame.touched();
         if (!m_pending) {
-            m_pending = picture;
+            takeFirstPicture(picture);
             m_pendingStart = hundredths(time);
             return;
         }
-        if (sameIn(picture, *m_pending, touched)) {
+        if (sameIn(picture, pending(), touched)) {
             return;
         }
         if (hundredths(time) - m_pendingStart < kShortestDelay) {
@@ -260,7 +260,7 @@ public:
         if (m_pending) {
             bringPending(frame.pixels(), frame.touched());
         } else {
-            m_pending = frame.pixels();
+            takeFirstPicture(frame.pixels());
             m_pendingStart = hundredths(m_lastTime);
         }
         settle(m_pendingStart);
@@ -300,20 +300,35 @@ private:
         int start = 0;      // hundredths
     };
 
+    std::uint8_t* room(Room which) { return m_rooms->bytes().data() + which * kPictureSize; }
+
+    // The whole picture kept, from the first present on.
+    void takeFirstPicture(const std::vector<std::uint8_t>& picture)
+    {
+        if (!m_rooms) {
+            m_rooms.emplace(kRooms * kPictureSize);
+            m_shown.room = room(kShownRoom);
+        }
+        std::memcpy(room(kPendingRoom), picture.data(), std::min(picture.size(), kPictureSize));
+        m_pending = true;
+    }
+
+    std::span<const std::uint8_t> pending() { return {room(kPendingRoom), kPictureSize}; }
+
     // The pending picture takes the picture's pixels in the area; the held
     // one keeps its own there first.
     void bringPending(const std::vector<std::uint8_t>& picture, const PixelBox& area)
     {
         if (m_held) {
-            m_held->apart.widen(*m_pending, area);
+            m_held->apart.widen(pending(), area);
         }
-        copyIn(*m_pending, picture, area);
+        copyIn({room(kPendingRoom), kPictureSize}, picture, area);
     }
 
     // The held picture's pixels of a row from left on, width of them.
     const std::uint8_t* heldRow(int y, int left, std::size_t width)
     {
-        const std::uint8_t* const pending = m_pending->data() + offsetOf(left, y);
+        const std::uint8_t* const pending = room(kPendingRoom) + offsetOf(left, y);
         const PixelBox& box = m_held->apart.box;
         const int right = left + static_cast<int>(width) - 1;
         if (box.empty() || y < box.top || y > box.bottom || right < box.left || left > box.right) {
@@ -390,7 +405,7 @@ private:
     // picture is held.
     void settle(int start)
     {
-        if (m_held && m_held->apart.sameAs(*m_pending)) {
+        if (m_held && m_held->apart.sameAs(pending())) {
             m_held->apart.clear();
             return;
         }
@@ -403,7 +418,8 @@ private:
             m_held->start = start;
             return;
         }
-        m_held = HeldFrame{{}, start};
+        // The held picture's room is the one the shown picture does not use.
+        m_held = HeldFrame{{{}, m_shown.room == room(kShownRoom) ? room(kHeldRoom) : room(kShownRoom)}, start};
     }
 
     // Writes the rectangle in which the picture differs from what the
@@ -463,12 +479,8 @@ private:
     {
         const ColorMapObject* palette = m_gif->Image.ColorMap != nullptr ? m_gif->Image.ColorMap : m_gif->SColorMap;
         m_codes.clear();
-        if (keyed) {
-            m_codeWriter.encode(m_keyed, palette->BitsPerPixel, m_codes);
-            return;
-        }
         if (m_shownKnown) {
-            m_codeWriter.encode(m_frame, palette->BitsPerPixel, m_codes);
+            m_codeWriter.encode(framePixels(changed, keyed ? kKeyedRoom : kFrameRoom), palette->BitsPerPixel, m_codes);
             return;
         }
         // The first frame, the whole screen, is taken from the rows where
@@ -487,17 +499,20 @@ private:
     void gatherHeld(const Rectangle& changed)
     {
         const auto width = static_cast<std::size_t>(changed.width);
-        m_frame.clear();
-        m_frame.reserve(width * static_cast<std::size_t>(changed.height));
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            const std::uint8_t* const row = heldRow(y, changed.left, width);
-            m_frame.insert(m_frame.end(), row, row + width);
+            std::memcpy(frameRow(changed, kFrameRoom, y), heldRow(y, changed.left, width), width);
         }
     }
 
-    const std::uint8_t* frameRow(const Rectangle& changed, int y) const
+    // A row of the frame's pixels, or of their keyed form.
+    std::uint8_t* frameRow(const Rectangle& changed, Room which, int y)
     {
-        return m_frame.data() + static_cast<std::size_t>(y - changed.top) * static_cast<std::size_t>(changed.width);
+        return room(which) + static_cast<std::size_t>(y - changed.top) * static_cast<std::size_t>(changed.width);
+    }
+
+    std::span<const std::uint8_t> framePixels(const Rectangle& changed, Room which)
+    {
+        return {room(which), static_cast<std::size_t>(changed.width) * static_cast<std::size_t>(changed.height)};
     }
 
     // The frame's pixels, compressed here and handed to giflib a sub-block
@@ -520,16 +535,16 @@ private:
     {
         const auto width = static_cast<std::size_t>(changed.width);
         GifPixelType last = kUnchanged;
-        const std::size_t plainRuns = runsIn(m_frame.data(), m_frame.size(), last);
+        const std::span<const std::uint8_t> frame = framePixels(changed, kFrameRoom);
+        const std::size_t plainRuns = runsIn(frame.data(), frame.size(), last);
         // Keyed codes are a bit longer (5 bits to start, not 4) and the
         // frame carries a palette of its own: it must save a third. Its runs
         // only grow row by row, so the count stops once it cannot.
-        m_keyed.resize(width * static_cast<std::size_t>(changed.height));
         KeyedRows rows(kUnchanged, false);
         const int shownLeft = changed.left - m_shown.box.left;
         for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            rows.add(frameRow(changed, y), m_shown.row(y) + shownLeft, width,
-                     m_keyed.data() + static_cast<std::size_t>(y - changed.top) * width);
+            rows.add(frameRow(changed, kFrameRoom, y), m_shown.row(y) + shownLeft, width,
+                     frameRow(changed, kKeyedRoom, y));
             if (rows.keyedRuns() * 3 >= plainRuns * 2) {
                 return false;
             }
@@ -539,7 +554,7 @@ private:
 
     void reset()
     {
-        m_pending.reset();
+        m_pending = false;
         m_held.reset();
         m_shown.clear();
         m_shownKnown = false;
@@ -568,14 +583,13 @@ private:
     GifFileType* m_gif = nullptr;
     bool m_failed = false;
     std::chrono::microseconds m_lastTime{};
-    std::optional<std::vector<std::uint8_t>> m_pending;  // the picture waiting for its delay to reach the shortest
+    std::optional<LargePageBuffer> m_rooms;  // from the first present on
+    bool m_pending = false;                  // true when the picture waiting for its delay to reach the shortest is known
     int m_pendingStart = 0;
     std::optional<HeldFrame> m_held;    // final picture whose delay is not yet known
     BoxedPixels m_shown;                // what the decoder shows, where it may differ from the held picture
     bool m_shownKnown = false;          // false until the first frame is written
     std::vector<std::uint8_t> m_row;    // a held row put together
-    std::vector<std::uint8_t> m_frame;  // the held picture's pixels of the frame's rectangle
-    std::vector<GifPixelType> m_keyed;  // the same with unchanged pixels sent transparent
     GifCodeWriter m_codeWriter;
     std::vector<GifByteType> m_codes;  // a frame's compressed pixels in sub-blocks
 };
