@@ -1,5 +1,7 @@
 #include "keyed_rows.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -19,6 +21,94 @@ unsigned nonZeroBytes(std::uint64_t bytes)
     bytes |= bytes >> 2;
     bytes |= bytes >> 1;
     return static_cast<unsigned>(((bytes & kOnes) * kOnes) >> 56);
+}
+
+// Which of the eight bytes are not zero, a bit each, lowest byte lowest.
+unsigned nonZeroByteBits(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+    const std::uint64_t high = (((bytes & kLow7) + kLow7) | bytes) & ~kLow7;
+    return static_cast<unsigned>((high * 0x0002040810204081) >> 56);
+}
+
+// Each of eight bits widened to a byte of ones.
+constexpr auto kByteMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned byte = 0; byte < 8; ++byte) {
+            if (bits & (1u << byte)) masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
+        }
+    }
+    return masks;
+}();
+
+// Which pixels of a stretch changed, and which have the colour of the pixel
+// before them in the stretch (bit 0 left clear); before is the stretch's
+// first pixel.
+struct StretchBits {
+    std::uint64_t changed = 0;
+    std::uint64_t sameAsBefore = 0;
+};
+
+StretchBits stretchBits(const std::uint8_t* pixels, const std::uint8_t* shown, std::size_t count)
+{
+    StretchBits bits;
+    std::uint8_t before = pixels[0];
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    for (; count - at >= 16; at += 16) {
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + at));
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + at));
+        const __m128i previous = _mm_or_si128(_mm_slli_si128(now, 1), _mm_cvtsi32_si128(before));
+        const auto unchanged = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(now, was)));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(now, previous)));
+        bits.changed |= std::uint64_t{unchanged ^ 0xFFFFu} << at;
+        bits.sameAsBefore |= std::uint64_t{same} << at;
+        before = pixels[at + 15];
+    }
+#endif
+    for (; at < count; at += 8) {
+        std::uint64_t now = 0;
+        std::uint64_t was = 0;
+        std::memcpy(&now, pixels + at, std::min<std::size_t>(8, count - at));
+        std::memcpy(&was, shown + at, std::min<std::size_t>(8, count - at));
+        bits.changed |= std::uint64_t{nonZeroByteBits(now ^ was)} << at;
+        bits.sameAsBefore |= std::uint64_t{nonZeroByteBits(now ^ ((now << 8) | before)) ^ 0xFFu} << at;
+        before = static_cast<std::uint8_t>(now >> 56);
+    }
+    const std::uint64_t inStretch = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    bits.changed &= inStretch;
+    bits.sameAsBefore &= inStretch & ~std::uint64_t{1};
+    return bits;
+}
+
+// Writes each pixel of the stretch whose bit is set, the key for the others.
+void sendStretch(const std::uint8_t* pixels, std::uint64_t itself, std::uint8_t key, std::size_t count,
+                 std::uint8_t* keyed)
+{
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+    for (; count - at >= 16; at += 16) {
+        const auto bits = static_cast<unsigned>((itself >> at) & 0xFFFF);
+        __m128i sent = keys;
+        if (bits != 0) {
+            const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + at));
+            const __m128i mask = _mm_set_epi64x(static_cast<long long>(kByteMasks[bits >> 8]),
+                                                static_cast<long long>(kByteMasks[bits & 0xFF]));
+            sent = _mm_or_si128(_mm_and_si128(mask, now), _mm_andnot_si128(mask, keys));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(keyed + at), sent);
+    }
+#endif
+    for (; at < count; at += 8) {
+        const std::size_t bytes = std::min<std::size_t>(8, count - at);
+        std::uint64_t now = 0;
+        std::memcpy(&now, pixels + at, bytes);
+        const std::uint64_t mask = kByteMasks[(itself >> at) & 0xFF];
+        const std::uint64_t sent = (now & mask) | (kOnes * key & ~mask);
+        std::memcpy(keyed + at, &sent, bytes);
+    }
 }
 
 }  // namespace
@@ -83,6 +173,12 @@ void KeyedRows::add(const std::uint8_t* pixels, const std::uint8_t* shown, std::
     }
 }
 
+// The pixels of a row are taken up to 64 at a time, as bits: which changed,
+// and which equal the pixel before them. A pixel goes out as itself when it
+// changed, or when the pixel before went out as itself and it has the same
+// colour: once something went out as itself, it carries on through the
+// pixels of its colour. That carrying is what an addition does to a run of
+// ones, so a whole stretch is decided without looking at a pixel alone.
 template <bool kCountPlain>
 void KeyedRows::addRow(const std::uint8_t* pixels, const std::uint8_t* shown, std::size_t width, std::uint8_t* keyed)
 {
@@ -93,66 +189,9 @@ void KeyedRows::addRow(const std::uint8_t* pixels, const std::uint8_t* shown, st
     std::uint8_t lastKeyed = m_lastKeyed;
     std::size_t plainRuns = m_plainRuns;
     std::size_t keyedRuns = m_keyedRuns;
-    std::size_t x = 0;
-    while (x < width) {
-        // Most of a frame is pixels the decoder shows already, taken eight
-        // at a time up to the first that changed: those that carry on the
-        // keyed run before them go out as they are, the rest as the key.
-        if constexpr (std::endian::native == std::endian::little) {
-            // The commonest cases first: the key, or the colour of the keyed
-            // run, going on over unchanged pixels.
-            while (width - x >= 8) {
-                std::uint64_t now;
-                std::uint64_t before;
-                std::memcpy(&now, pixels + x, sizeof now);
-                std::memcpy(&before, shown + x, sizeof before);
-                if (now != before || (lastKeyed != key && now != kOnes * lastKeyed)) {
-                    break;
-                }
-                const std::uint64_t sent = lastKeyed == key ? kOnes * key : now;
-                std::memcpy(keyed + x, &sent, sizeof sent);
-                if (kCountPlain && now != kOnes * lastPlain) {
-                    plainRuns += nonZeroBytes(now ^ ((now << 8) | lastPlain));
-                    lastPlain = static_cast<std::uint8_t>(now >> 56);
-                }
-                x += 8;
-            }
-            if (x == width) {
-                break;
-            }
-            if (width - x >= 8) {
-                std::uint64_t now;
-                std::uint64_t before;
-                std::memcpy(&now, pixels + x, sizeof now);
-                std::memcpy(&before, shown + x, sizeof before);
-                const std::uint64_t changed = now ^ before;
-                const unsigned same = changed == 0 ? 8 : static_cast<unsigned>(std::countr_zero(changed)) / 8;
-                if (same > 0) {
-                    const std::uint64_t lanes = same == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * same)) - 1;
-                    const std::uint64_t other = (now ^ (kOnes * lastKeyed)) & lanes;
-                    const unsigned carried = lastKeyed == key ? 0
-                                             : other == 0     ? same
-                                                              : static_cast<unsigned>(std::countr_zero(other)) / 8;
-                    const std::uint64_t kept =
-                        carried == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * carried)) - 1;
-                    // All eight bytes are stored; those past the same pixels are written again next.
-                    const std::uint64_t sent = ((kOnes * lastKeyed) & kept) | ((kOnes * key) & ~kept);
-                    std::memcpy(keyed + x, &sent, sizeof sent);
-                    if (carried < same && lastKeyed != key) {
-                        ++keyedRuns;
-                        lastKeyed = key;
-                    }
-                    if constexpr (kCountPlain) {
-                        plainRuns += nonZeroBytes((now ^ ((now << 8) | lastPlain)) & lanes);
-                        lastPlain = static_cast<std::uint8_t>(now >> (8 * (same - 1)));
-                    }
-                    x += same;
-                    if (same == 8) {
-                        continue;
-                    }
-                }
-            }
-        }
+    // The bits follow the bytes in memory only on little-endian machines;
+    // elsewhere the pixels are taken one at a time.
+    for (std::size_t x = 0; std::endian::native != std::endian::little && x < width; ++x) {
         const std::uint8_t pixel = pixels[x];
         const std::uint8_t sent = pixel == shown[x] && lastKeyed != pixel ? key : pixel;
         keyed[x] = sent;
@@ -162,7 +201,29 @@ void KeyedRows::addRow(const std::uint8_t* pixels, const std::uint8_t* shown, st
         }
         keyedRuns += sent != lastKeyed;
         lastKeyed = sent;
-        ++x;
+    }
+    for (std::size_t x = 0; std::endian::native == std::endian::little && x < width;) {
+        const std::size_t count = std::min<std::size_t>(64, width - x);
+        const std::uint64_t inStretch = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+        const auto [changed, sameAsBefore] = stretchBits(pixels + x, shown + x, count);
+        // The first pixel carries on whatever went out last, if it has its colour.
+        const std::uint64_t starts = changed | (lastKeyed == pixels[x] ? 1u : 0u);
+        const std::uint64_t through = sameAsBefore | starts;
+        const std::uint64_t itself = (((through + starts) ^ through) & through) | starts;
+        // Runs of what goes out: a pixel starts one unless it goes out as the
+        // one before it did, both as themselves with one colour or both as the key.
+        const std::uint64_t itselfBefore = (itself << 1) | (lastKeyed != key ? 1u : 0u);
+        const std::uint64_t sameSent =
+            (itself & itselfBefore & (sameAsBefore | (lastKeyed == pixels[x] ? 1u : 0u))) | (~itself & ~itselfBefore);
+        keyedRuns += count - static_cast<std::size_t>(std::popcount(sameSent & inStretch));
+        if constexpr (kCountPlain) {
+            const std::uint64_t samePlain = sameAsBefore | (lastPlain == pixels[x] ? 1u : 0u);
+            plainRuns += count - static_cast<std::size_t>(std::popcount(samePlain & inStretch));
+            lastPlain = pixels[x + count - 1];
+        }
+        sendStretch(pixels + x, itself, key, count, keyed + x);
+        lastKeyed = (itself >> (count - 1)) & 1 ? pixels[x + count - 1] : key;
+        x += count;
     }
     m_lastPlain = lastPlain;
     m_lastKeyed = lastKeyed;

@@ -38,7 +38,8 @@ TEST(KeyedRows, FollowsThePixelRuleOnRandomFrames)
 {
     std::mt19937 random(25);
     for (int frame = 0; frame < 2000; ++frame) {
-        const std::size_t width = 1 + random() % 70;
+        // Wide enough for a row to be taken in several stretches.
+        const std::size_t width = 1 + random() % 200;
         const std::size_t height = 1 + random() % 12;
         const unsigned changedOneIn = 2 + random() % 40;
         const unsigned colours = 1 + random() % 16;
