@@ -1,9 +1,12 @@
 // Compresses a frame with the recording's code writer, at once and a row at
 // a time, and requires the file giflib writes around the codes to be the
 // file giflib's own encoder writes. The first byte chooses the palette's
-// bits per pixel, the next two the width; the rest are the pixels, in as
-// many whole rows as there are.
+// bits per pixel and, with its bit of value 8, pixels given as runs; the
+// next two the width; the rest are the pixels, or pairs of a colour and a
+// run's length less one, in as many whole rows as there are.
 #include "fuzz_support.h"
+
+#include <algorithm>
 
 #include "tests/screen/gif_codes_reference.h"
 
@@ -14,9 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GifFrame frame;
     frame.bitsPerPixel = 1 + (data[0] & 7);
     frame.width = 1 + ((data[1] << 8 | data[2]) % 640);
-    frame.height = static_cast<int>((size - 3) / static_cast<std::size_t>(frame.width));
+    if (data[0] & 8) {
+        // Runs make the long strings that grow by their own colour, which
+        // random bytes seldom do; no more than the screen's pixels.
+        constexpr std::size_t kScreen = 640 * 480;
+        for (std::size_t at = 3; at + 1 < size && frame.pixels.size() < kScreen; at += 2) {
+            frame.pixels.insert(frame.pixels.end(), std::min<std::size_t>(data[at + 1] + 1u, kScreen - frame.pixels.size()),
+                                data[at]);
+        }
+    } else {
+        frame.pixels.assign(data + 3, data + size);
+    }
+    frame.height = static_cast<int>(frame.pixels.size() / static_cast<std::size_t>(frame.width));
     if (frame.height == 0) return 0;
-    frame.pixels.assign(data + 3, data + 3 + static_cast<std::size_t>(frame.width) * frame.height);
+    frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
 
     static orvex::screen::GifCodeWriter writer;  // one for every frame, as the recording keeps one
     const std::vector<std::uint8_t> library = gifOf(frame, GifPixelsBy::LibraryLines, writer);

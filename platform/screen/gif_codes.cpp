@@ -50,10 +50,19 @@ public:
     {
         m_bits |= static_cast<std::uint64_t>(code) << m_count;
         m_count += m_width;
-        while (m_count >= 8) {
-            *m_out++ = static_cast<std::uint8_t>(m_bits);
-            m_bits >>= 8;
-            m_count -= 8;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The whole word, of which the whole bytes stay: the room has a
+            // word to spare beyond the last byte.
+            std::memcpy(m_out, &m_bits, sizeof m_bits);
+            m_out += m_count / 8;
+            m_bits >>= m_count & ~7u;
+            m_count &= 7;
+        } else {
+            while (m_count >= 8) {
+                *m_out++ = static_cast<std::uint8_t>(m_bits);
+                m_bits >>= 8;
+                m_count -= 8;
+            }
         }
         if (nextCode >= m_limit) {
             m_limit = 1u << ++m_width;
@@ -80,21 +89,32 @@ private:
 
 }  // namespace
 
+// The strings that grow by their own last colour. A chain is a string (its
+// base) followed by 1, 2, ... pixels of one colour; since a string gets a
+// code only once the string one pixel shorter has one, the strings of a
+// chain that have codes are those of 1 up to some longest number of pixels,
+// and the chain only ever grows at its end. A chain is named by the code of
+// its first string, a single pixel for the runs of one colour, whose base is
+// empty. Its codes lie side by side in `codes`, moved to twice the room when
+// they fill theirs; the room taken by all chains since the last clear is
+// less than four times the codes.
+struct GifCodeWriter::Chains {
+    std::uint16_t chainOf[kCodes];   // each code's chain
+    std::uint16_t position[kCodes];  // each code's number of pixels of its chain's colour
+    std::uint16_t longest[kCodes];   // a chain's longest string that has a code
+    std::uint16_t room[kCodes];      // a chain's room in codes
+    std::uint16_t at[kCodes];        // where in codes a chain's first code is
+    std::uint16_t codes[4 * kCodes];
+};
+
 // One frame's compression, over the writer's tables.
 class GifCodeWriter::Compressor {
 public:
-    Compressor(unsigned codeSize, std::uint8_t* packed, std::uint16_t* next, std::uint16_t* runCode,
-               std::uint16_t* longestRun, std::uint16_t* runColour, std::uint16_t* runLength)
+    Compressor(unsigned codeSize, std::uint8_t* packed, std::uint16_t* next, Chains& chains)
         : m_size(codeSize), m_mask((1u << codeSize) - 1), m_clearCode(1u << codeSize), m_firstCode(m_clearCode + 2),
-          m_packer(packed, codeSize), m_next(next), m_runCode(runCode), m_longestRun(longestRun),
-          m_runColour(runColour), m_runLength(runLength)
+          m_packer(packed, codeSize), m_next(next), m_chains(chains)
     {
-        for (unsigned colour = 0; colour <= m_mask; ++colour) {
-            m_runCode[(1u << m_size) + colour] = static_cast<std::uint16_t>(colour);
-            m_runColour[colour] = static_cast<std::uint16_t>(colour + 1);
-            m_runLength[colour] = 1;
-        }
-        forgetRuns();
+        forgetCodes();
         m_packer.put(m_clearCode, m_nextCode);
     }
 
@@ -104,48 +124,37 @@ public:
             return;
         }
         if (!m_started) {
-            m_current = *pixel++ & m_mask;
+            m_current = m_last = *pixel++ & m_mask;
             m_started = true;
         }
         unsigned current = m_current;
+        unsigned last = m_last;
         while (pixel != end) {
-            unsigned more = *pixel & m_mask;
-            if (m_runColour[current] == more + 1) {
-                const std::uint8_t* const after = runEnd(pixel, end, more, m_mask);
-                current = extendRun(m_runLength[current], more, static_cast<std::size_t>(after - pixel));
+            const unsigned more = *pixel & m_mask;
+            if (more == last) {
+                const std::uint8_t* const after = runEnd(pixel + 1, end, more, m_mask);
+                current = extendChain(current, more, static_cast<std::size_t>(after - pixel));
                 pixel = after;
                 continue;
             }
             ++pixel;
-            std::uint16_t* longer = &m_next[(current << m_size) + more];
+            last = more;
+            std::uint16_t* const longer = &m_next[(current << m_size) + more];
             if (*longer != 0) {
-                // A string of mixed pixels only ever grows into another, so
-                // the matching goes on in the table alone, without asking
-                // for runs at every pixel.
                 current = *longer;
-                for (; pixel != end; ++pixel) {
-                    more = *pixel & m_mask;
-                    longer = &m_next[(current << m_size) + more];
-                    if (*longer == 0) {
-                        break;
-                    }
-                    current = *longer;
-                }
-                if (pixel == end) {
-                    break;
-                }
-                ++pixel;
+                continue;
             }
             m_packer.put(current, m_nextCode);
             if (m_nextCode >= kTableLimit) {
                 clear();
             } else {
-                m_runColour[m_nextCode] = 0;
+                startChain(m_nextCode);
                 *longer = static_cast<std::uint16_t>(m_nextCode++);
             }
             current = more;
         }
         m_current = current;
+        m_last = last;
     }
 
     // Writes the last code and the end code; returns the end of the packed bytes.
@@ -160,33 +169,65 @@ public:
     }
 
 private:
-    // The code matched after `pixels` more pixels of colour extend the run of
-    // that colour and length: a code is written each time the run outgrows
-    // the longest that has one, and the run one longer gets a code.
-    unsigned extendRun(std::size_t length, unsigned colour, std::size_t pixels)
+    // The code matched after `pixels` more pixels of colour, the last colour
+    // of code's string: a code is written each time the string outgrows the
+    // longest of its chain that has a code, and the string one longer gets a
+    // code; matching goes on from the pixel that did not fit, in the run of
+    // that colour.
+    unsigned extendChain(unsigned code, unsigned colour, std::size_t pixels)
     {
-        std::uint16_t* const runCode = m_runCode + colour;
+        unsigned chain = m_chains.chainOf[code];
+        std::size_t position = m_chains.position[code];
         for (;;) {
-            const std::size_t longest = m_longestRun[colour];
-            if (length + pixels <= longest) {
-                return runCode[(length + pixels) << m_size];
+            const std::size_t longest = m_chains.longest[chain];
+            const std::uint16_t* const codes = m_chains.codes + m_chains.at[chain];  // from 1 pixel on
+            if (position + pixels <= longest) {
+                return codes[position + pixels - 1];
             }
-            pixels -= longest - length + 1;  // the longest run, and the pixel that does not fit it
-            m_packer.put(runCode[longest << m_size], m_nextCode);
+            pixels -= longest - position + 1;  // the longest string, and the pixel that does not fit it
+            m_packer.put(codes[longest - 1], m_nextCode);
             if (m_nextCode >= kTableLimit) {
                 clear();
             } else {
-                runCode[(longest + 1) << m_size] = static_cast<std::uint16_t>(m_nextCode);
-                m_runColour[m_nextCode] = static_cast<std::uint16_t>(colour + 1);
-                m_runLength[m_nextCode] = static_cast<std::uint16_t>(longest + 1);
-                m_longestRun[colour] = static_cast<std::uint16_t>(longest + 1);
-                ++m_nextCode;
+                lengthen(chain, longest);
             }
             if (pixels == 0) {
                 return colour;
             }
-            length = 1;
+            chain = colour;
+            position = 1;
         }
+    }
+
+    // Gives the next code to the chain's string one pixel longer than its longest.
+    void lengthen(unsigned chain, unsigned longest)
+    {
+        Chains& chains = m_chains;
+        if (longest == chains.room[chain]) {
+            std::copy_n(chains.codes + chains.at[chain], longest, chains.codes + m_top);
+            chains.at[chain] = static_cast<std::uint16_t>(m_top);
+            chains.room[chain] = static_cast<std::uint16_t>(2 * longest);
+            m_top += 2 * longest;
+        }
+        chains.codes[chains.at[chain] + longest] = static_cast<std::uint16_t>(m_nextCode);
+        chains.chainOf[m_nextCode] = static_cast<std::uint16_t>(chain);
+        chains.position[m_nextCode] = static_cast<std::uint16_t>(longest + 1);
+        chains.longest[chain] = static_cast<std::uint16_t>(longest + 1);
+        ++m_nextCode;
+    }
+
+    // Makes code the first of a chain of its own.
+    void startChain(unsigned code)
+    {
+        constexpr unsigned kFirstRoom = 2;
+        Chains& chains = m_chains;
+        chains.chainOf[code] = static_cast<std::uint16_t>(code);
+        chains.position[code] = 1;
+        chains.longest[code] = 1;
+        chains.room[code] = kFirstRoom;
+        chains.at[code] = static_cast<std::uint16_t>(m_top);
+        chains.codes[m_top] = static_cast<std::uint16_t>(code);
+        m_top += kFirstRoom;
     }
 
     void clear()
@@ -196,18 +237,21 @@ private:
         m_packer.restart();
     }
 
-    // Forgets every code made so far. The table of mixed strings is clean
-    // outside the rows of the codes made; the others are read only where
-    // they were written.
+    // Forgets every code made so far. The table of strings growing by
+    // another colour is clean outside the rows of the codes made; the
+    // chains are read only where they were written.
     void clearTables()
     {
         std::memset(m_next, 0, std::size_t{m_nextCode} * (m_mask + 1) * sizeof *m_next);
-        forgetRuns();
+        forgetCodes();
     }
 
-    void forgetRuns()
+    void forgetCodes()
     {
-        std::fill(m_longestRun, m_longestRun + m_mask + 1, std::uint16_t{1});
+        m_top = 0;
+        for (unsigned colour = 0; colour <= m_mask; ++colour) {
+            startChain(colour);
+        }
         m_nextCode = m_firstCode;
     }
 
@@ -217,13 +261,12 @@ private:
     unsigned m_firstCode;
     unsigned m_nextCode = 0;
     unsigned m_current = 0;  // the code of the pixels since the last code written
+    unsigned m_last = 0;     // the last of those pixels
     bool m_started = false;  // false until the first pixel
+    unsigned m_top = 0;      // the room in the chains' codes taken so far
     CodePacker m_packer;
     std::uint16_t* m_next;
-    std::uint16_t* m_runCode;
-    std::uint16_t* m_longestRun;
-    std::uint16_t* m_runColour;
-    std::uint16_t* m_runLength;
+    Chains& m_chains;
 };
 
 GifCodeWriter::GifCodeWriter() = default;
@@ -246,10 +289,7 @@ void GifCodeWriter::begin(int codeSize, std::size_t pixels)
         if (!m_next) {
             throw std::bad_alloc();
         }
-        m_runCode = std::make_unique_for_overwrite<std::uint16_t[]>(kEntries);
-        m_longestRun = std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t{1} << kLargestCodeSize);
-        m_runColour = std::make_unique_for_overwrite<std::uint16_t[]>(kCodes);
-        m_runLength = std::make_unique_for_overwrite<std::uint16_t[]>(kCodes);
+        m_chains = std::make_unique_for_overwrite<Chains>();
     }
     const std::size_t colours = std::size_t{1} << size;
     // Every pixel makes at most one code of at most 12 bits; the clears,
@@ -259,8 +299,7 @@ void GifCodeWriter::begin(int codeSize, std::size_t pixels)
         m_packed = std::make_unique_for_overwrite<std::uint8_t[]>(room);
         m_packedRoom = room;
     }
-    m_compressor = std::make_unique<Compressor>(size, m_packed.get(), m_next.get(), m_runCode.get(), m_longestRun.get(),
-                                                m_runColour.get(), m_runLength.get());
+    m_compressor = std::make_unique<Compressor>(size, m_packed.get(), m_next.get(), *m_chains);
     m_room = pixels;
 }
 

@@ -41,29 +41,23 @@ public:
 
 private:
     class Compressor;
+    struct Chains;
     std::unique_ptr<Compressor> m_compressor;  // from begin to finish
-    // The code of the string made of a code's string and one more pixel, at
-    // (code << codeSize) + pixel; 0 when that string has no code yet (code 0
-    // is a single pixel, never a longer string). Only strings of mixed
-    // pixels are looked up here: runs have tables of their own. Rows of codes
-    // made since the last clear are cleared again before the next use. The
-    // tables have room for the largest code size but are left untouched
-    // beyond what codes reach: a page of memory a program touches for the
-    // first time costs more than compressing it.
+    // The code of the string made of a code's string and one more pixel of
+    // another colour than its last, at (code << codeSize) + pixel; 0 when
+    // that string has no code yet (code 0 is a single pixel, never a longer
+    // string). Rows of codes made since the last clear are cleared again
+    // before the next use. The table has room for the largest code size but
+    // is left untouched beyond what codes reach: a page of memory a program
+    // touches for the first time costs more than compressing it.
     struct Release {
         void operator()(std::uint16_t* table) const;
     };
     std::unique_ptr<std::uint16_t[], Release> m_next;
-    // Runs of one colour, which the frames are mostly made of, are matched
-    // by their length: the strings of one colour that have codes are those
-    // of 1 up to some longest length, since each was made by extending the
-    // one before. The code of the run of colour c and length n is at
-    // (n << codeSize) + c, the longest length at c; each code's run colour
-    // + 1 (0 for a string of mixed pixels) and run length.
-    std::unique_ptr<std::uint16_t[]> m_runCode;
-    std::unique_ptr<std::uint16_t[]> m_longestRun;
-    std::unique_ptr<std::uint16_t[]> m_runColour;
-    std::unique_ptr<std::uint16_t[]> m_runLength;
+    // A string that grows by its own last colour is found by length instead,
+    // which is what the frames are mostly made of: runs, and strings that
+    // end in one.
+    std::unique_ptr<Chains> m_chains;
     // The codes packed before they are cut into sub-blocks; room for the
     // longest codes of every pixel, left unset, since only what the codes
     // fill is ever touched.

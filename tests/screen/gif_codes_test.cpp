@@ -47,6 +47,24 @@ GifFrame runs(int width, int height, int bits, unsigned longest, unsigned seed)
     });
 }
 
+// A pixel of one of the markers' colours (cycling from 1 up), then a run of
+// colour 0 whose length cycles from 1 to longest: strings that start mixed
+// and end in runs of every length, which grow by their run.
+GifFrame markedRuns(int width, int height, int bits, unsigned markers, unsigned longest)
+{
+    unsigned left = 0, length = 0, marker = 0;
+    return frameOf(width, height, bits, [=](std::size_t) mutable {
+        if (left == 0) {
+            length = length % longest + 1;
+            left = length;
+            marker = marker % markers + 1;
+            return marker;
+        }
+        --left;
+        return 0u;
+    });
+}
+
 // Noise frames one pixel high, longer and longer, until the compressed data
 // fills its last sub-block to the brim.
 GifFrame filledLastSubBlock(screen::GifCodeWriter& writer)
@@ -93,6 +111,12 @@ TEST(GifCodeWriter, WritesWhatTheLibraryWritesOnEdgeCases)
         {"short runs", runs(640, 480, 4, 60, 9)},
         {"long runs of two colours", runs(640, 480, 1, 300, 10)},
         {"long runs of many colours, the table filling inside runs", runs(640, 480, 8, 400, 11)},
+        {"mixed strings that end in longer and longer runs", markedRuns(640, 480, 4, 15, 700)},
+        {"one marker before runs, its string's run outgrowing its room again and again",
+         markedRuns(640, 480, 2, 1, 3000)},
+        {"the table filling inside runs that end mixed strings", markedRuns(640, 480, 8, 255, 90)},
+        {"keyed rows: long runs of the unchanged index broken by a few line pixels",
+         frameOf(400, 300, 5, [](std::size_t i) { return i % 97 < 2 || i % 400 == 150 ? 3 + i % 5 : 16; })},
         {"one run growing without end", frameOf(4099, 3, 2, [](std::size_t) { return 2; })},
         {"a gradient in every colour", frameOf(256, 256, 8, [](std::size_t i) { return i % 256; })},
         {"the data fills its last sub-block", filledLastSubBlock(writer)},
