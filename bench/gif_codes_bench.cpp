@@ -1,9 +1,10 @@
 // The recording's code writer on the frames it really compresses: orn plays
-// the demo sample into a GIF once, the file is read back into each frame's
-// pixels and code size (what the recording handed the writer), and the
-// frames are compressed again by the writer and, in the same run, by
-// giflib's own encoder a line at a time. Processor time of this thread,
-// medians; the writer's codes are checked against the file's first.
+// the demo sample (and orvdemo its choreography) into a GIF once, the file
+// is read back into each frame's pixels and code size (what the recording
+// handed the writer), and the frames are compressed again by the writer
+// and, in the same run, by giflib's own encoder a line at a time. Processor
+// time of this thread, medians; the writer's codes are checked against the
+// file's first.
 #include "support/child_process.h"
 
 #include "platform/screen/gif_codes.h"
@@ -69,14 +70,14 @@ bool readCodes(const fs::path& file, std::vector<Frame>& frames)
     return read && frame == frames.size();
 }
 
-Recording record()
+Recording record(const std::vector<std::string>& command)
 {
     Recording recording;
     const fs::path file = fs::temp_directory_path() / "orvex-bench-codes.gif";
     const orvex::test::ChildRun run =
-        orvex::test::runChild({ORVEX_BIN "/orn", "demo"}, ORVEX_EXAMPLES_BUILD, {{"ORVEX_SCREEN", "gif:" + file.string()}});
+        orvex::test::runChild(command, ORVEX_EXAMPLES_BUILD, {{"ORVEX_SCREEN", "gif:" + file.string()}});
     if (run.exitCode != 0) {
-        recording.error = "orn demo failed: " + run.errors;
+        recording.error = "the recorded program failed: " + run.errors;
         return recording;
     }
     int error = 0;
@@ -104,7 +105,13 @@ Recording record()
 
 const Recording& demo()
 {
-    static const Recording recording = record();
+    static const Recording recording = record({ORVEX_BIN "/orn", "demo"});
+    return recording;
+}
+
+const Recording& orvdemo()
+{
+    static const Recording recording = record({ORVEX_BIN "/orvdemo"});
     return recording;
 }
 
@@ -155,9 +162,9 @@ bool encodeByLibrary(const std::vector<Frame>& frames, std::vector<std::uint8_t>
 }
 
 // The writer against the file's codes and against giflib, alternately.
-void BM_DemoFrames(benchmark::State& state)
+void BM_Frames(benchmark::State& state, const Recording& (*recorded)())
 {
-    const Recording& recording = demo();
+    const Recording& recording = recorded();
     if (!recording.error.empty()) {
         state.SkipWithError(recording.error.c_str());
         return;
@@ -207,12 +214,13 @@ void BM_DemoFrames(benchmark::State& state)
     state.counters["giflib_Mpx_per_s"] = pixels / median(library) * 1e-6;
     state.counters["giflib/writer"] = median(library) / median(ours);
 }
-BENCHMARK(BM_DemoFrames)->Unit(benchmark::kMillisecond)->Iterations(41);
+BENCHMARK_CAPTURE(BM_Frames, demo, demo)->Unit(benchmark::kMillisecond)->Iterations(41);
+BENCHMARK_CAPTURE(BM_Frames, orvdemo, orvdemo)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 // The writer alone, for profiles.
-void BM_DemoFramesWriterOnly(benchmark::State& state)
+void BM_WriterOnly(benchmark::State& state, const Recording& (*recorded)())
 {
-    const Recording& recording = demo();
+    const Recording& recording = recorded();
     if (!recording.error.empty()) {
         state.SkipWithError(recording.error.c_str());
         return;
@@ -230,6 +238,7 @@ void BM_DemoFramesWriterOnly(benchmark::State& state)
         benchmark::Counter(static_cast<double>(recording.pixels) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DemoFramesWriterOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriterOnly, demo, demo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriterOnly, orvdemo, orvdemo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
