@@ -12,6 +12,14 @@ namespace {
 // other sizes or none, the advice is ignored and small pages serve.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 }  // namespace
 
 LargePageBuffer::LargePageBuffer(std::size_t size) : m_size(size)
@@ -19,9 +27,10 @@ LargePageBuffer::LargePageBuffer(std::size_t size) : m_size(size)
     const std::size_t wanted = (size + kLargePage - 1) / kLargePage * kLargePage;
     // A large page must start at a multiple of its size: one more is
     // mapped, and what lies outside the aligned part given back.
-    void* const mapped = size == 0 ? MAP_FAILED
-                                   : ::mmap(nullptr, wanted + kLargePage, PROT_READ | PROT_WRITE,
-                                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Under the address sanitizer the heap serves, whose edges it guards.
+    void* const mapped = size == 0 || kSanitized ? MAP_FAILED
+                                                 : ::mmap(nullptr, wanted + kLargePage, PROT_READ | PROT_WRITE,
+                                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
         m_bytes = new std::uint8_t[size == 0 ? 1 : size]();
         return;
