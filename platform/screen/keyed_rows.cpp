@@ -42,6 +42,16 @@ constexpr auto kByteMasks = [] {
     return masks;
 }();
 
+// The number of bits set. The processors every build must run on have no
+// instruction for it, and the library's function is a call.
+unsigned bitsSet(std::uint64_t bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<unsigned>((bits * kOnes) >> 56);
+}
+
 // Which pixels of a stretch changed, and which have the colour of the pixel
 // before them in the stretch (bit 0 left clear); before is the stretch's
 // first pixel.
@@ -215,10 +225,10 @@ void KeyedRows::addRow(const std::uint8_t* pixels, const std::uint8_t* shown, st
         const std::uint64_t itselfBefore = (itself << 1) | (lastKeyed != key ? 1u : 0u);
         const std::uint64_t sameSent =
             (itself & itselfBefore & (sameAsBefore | (lastKeyed == pixels[x] ? 1u : 0u))) | (~itself & ~itselfBefore);
-        keyedRuns += count - static_cast<std::size_t>(std::popcount(sameSent & inStretch));
+        keyedRuns += count - static_cast<std::size_t>(bitsSet(sameSent & inStretch));
         if constexpr (kCountPlain) {
             const std::uint64_t samePlain = sameAsBefore | (lastPlain == pixels[x] ? 1u : 0u);
-            plainRuns += count - static_cast<std::size_t>(std::popcount(samePlain & inStretch));
+            plainRuns += count - static_cast<std::size_t>(bitsSet(samePlain & inStretch));
             lastPlain = pixels[x + count - 1];
         }
         sendStretch(pixels + x, itself, key, count, keyed + x);
