@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 struct Frame {
     int width = 0;
     int height = 0;
-    int codeSize = 0;                 // the bits per pixel of the frame's palette
+    int codeSize = 0;  // the bits per pixel of the frame's palette
     std::vector<std::uint8_t> pixels;
     std::vector<std::uint8_t> codes;  // the sub-blocks the recording wrote
 };
@@ -234,9 +234,8 @@ void BM_WriterOnly(benchmark::State& state, const Recording& (*recorded)())
             benchmark::DoNotOptimize(codes.data());
         }
     }
-    state.counters["pixels"] =
-        benchmark::Counter(static_cast<double>(recording.pixels) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["pixels"] = benchmark::Counter(
+        static_cast<double>(recording.pixels) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK_CAPTURE(BM_WriterOnly, demo, demo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WriterOnly, orvdemo, orvdemo)->Unit(benchmark::kMillisecond);

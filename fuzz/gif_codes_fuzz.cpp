@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // random bytes seldom do; no more than the screen's pixels.
         constexpr std::size_t kScreen = 640 * 480;
         for (std::size_t at = 3; at + 1 < size && frame.pixels.size() < kScreen; at += 2) {
-            frame.pixels.insert(frame.pixels.end(), std::min<std::size_t>(data[at + 1] + 1u, kScreen - frame.pixels.size()),
-                                data[at]);
+            frame.pixels.insert(frame.pixels.end(),
+                                std::min<std::size_t>(data[at + 1] + 1u, kScreen - frame.pixels.size()), data[at]);
         }
     } else {
         frame.pixels.assign(data + 3, data + size);

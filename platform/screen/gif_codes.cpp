@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvex::screen {
 namespace {
 
@@ -16,6 +20,22 @@ constexpr std::size_t kCodes = 4096;
 // The end of the run of pixels whose low bits (mask) are colour, from p on.
 const std::uint8_t* runEnd(const std::uint8_t* p, const std::uint8_t* end, unsigned colour, unsigned mask)
 {
+#if defined(__SSE2__)
+    // 32 pixels a step: most runs end within the first, and a run's end
+    // guessed wrong costs more than the comparing.
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(colour));
+    const __m128i kept = _mm_set1_epi8(static_cast<char>(mask));
+    for (; end - p >= 32; p += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const auto same =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(low, kept), wanted))) |
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(high, kept), wanted))) << 16;
+        if (same != 0xFFFFFFFF) {
+            return p + std::countr_one(same);
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101;
         const std::uint64_t wanted = kOnes * colour;
@@ -95,15 +115,16 @@ private:
 // chain that have codes are those of 1 up to some longest number of pixels,
 // and the chain only ever grows at its end. A chain is named by the code of
 // its first string, a single pixel for the runs of one colour, whose base is
-// empty. Its codes lie side by side in `codes`, moved to twice the room when
+// empty. Its codes lie side by side in `codes`, in room for 4 (a chain of
+// a few codes moves less), then 8, 16, ..., moved to twice the room when
 // they fill theirs; the room taken by all chains since the last clear is
-// less than four times the codes.
+// less than four times the codes. Every code found in the table of growth
+// by another colour starts a chain, so the chain and place of the string
+// matched so far are always known without looking them up.
 struct GifCodeWriter::Chains {
-    std::uint16_t chainOf[kCodes];   // each code's chain
-    std::uint16_t position[kCodes];  // each code's number of pixels of its chain's colour
-    std::uint16_t longest[kCodes];   // a chain's longest string that has a code
-    std::uint16_t room[kCodes];      // a chain's room in codes
-    std::uint16_t at[kCodes];        // where in codes a chain's first code is
+    std::uint16_t longest[kCodes];  // a chain's longest string that has a code
+    std::uint16_t room[kCodes];     // a chain's room in codes
+    std::uint16_t at[kCodes];       // where in codes a chain's first code is
     std::uint16_t codes[4 * kCodes];
 };
 
@@ -124,24 +145,28 @@ public:
             return;
         }
         if (!m_started) {
-            m_current = m_last = *pixel++ & m_mask;
+            m_current = m_last = m_chain = *pixel++ & m_mask;
+            m_position = 1;
             m_started = true;
         }
         unsigned current = m_current;
         unsigned last = m_last;
+        unsigned chain = m_chain;
+        std::size_t position = m_position;
         while (pixel != end) {
             const unsigned more = *pixel & m_mask;
             if (more == last) {
                 const std::uint8_t* const after = runEnd(pixel + 1, end, more, m_mask);
-                current = extendChain(current, more, static_cast<std::size_t>(after - pixel));
+                current = extendChain(chain, position, more, static_cast<std::size_t>(after - pixel));
                 pixel = after;
                 continue;
             }
             ++pixel;
             last = more;
+            position = 1;
             std::uint16_t* const longer = &m_next[(current << m_size) + more];
             if (*longer != 0) {
-                current = *longer;
+                current = chain = *longer;
                 continue;
             }
             m_packer.put(current, m_nextCode);
@@ -151,10 +176,12 @@ public:
                 startChain(m_nextCode);
                 *longer = static_cast<std::uint16_t>(m_nextCode++);
             }
-            current = more;
+            current = chain = more;
         }
         m_current = current;
         m_last = last;
+        m_chain = chain;
+        m_position = position;
     }
 
     // Writes the last code and the end code; returns the end of the packed bytes.
@@ -170,19 +197,18 @@ public:
 
 private:
     // The code matched after `pixels` more pixels of colour, the last colour
-    // of code's string: a code is written each time the string outgrows the
-    // longest of its chain that has a code, and the string one longer gets a
-    // code; matching goes on from the pixel that did not fit, in the run of
-    // that colour.
-    unsigned extendChain(unsigned code, unsigned colour, std::size_t pixels)
+    // of the string at position in chain, which follow the match there: a
+    // code is written each time the string outgrows the longest of its chain
+    // that has a code, and the string one longer gets a code; matching goes
+    // on from the pixel that did not fit, in the run of that colour.
+    unsigned extendChain(unsigned& chain, std::size_t& position, unsigned colour, std::size_t pixels)
     {
-        unsigned chain = m_chains.chainOf[code];
-        std::size_t position = m_chains.position[code];
         for (;;) {
             const std::size_t longest = m_chains.longest[chain];
             const std::uint16_t* const codes = m_chains.codes + m_chains.at[chain];  // from 1 pixel on
             if (position + pixels <= longest) {
-                return codes[position + pixels - 1];
+                position += pixels;
+                return codes[position - 1];
             }
             pixels -= longest - position + 1;  // the longest string, and the pixel that does not fit it
             m_packer.put(codes[longest - 1], m_nextCode);
@@ -191,11 +217,11 @@ private:
             } else {
                 lengthen(chain, longest);
             }
+            chain = colour;
+            position = 1;
             if (pixels == 0) {
                 return colour;
             }
-            chain = colour;
-            position = 1;
         }
     }
 
@@ -210,8 +236,6 @@ private:
             m_top += 2 * longest;
         }
         chains.codes[chains.at[chain] + longest] = static_cast<std::uint16_t>(m_nextCode);
-        chains.chainOf[m_nextCode] = static_cast<std::uint16_t>(chain);
-        chains.position[m_nextCode] = static_cast<std::uint16_t>(longest + 1);
         chains.longest[chain] = static_cast<std::uint16_t>(longest + 1);
         ++m_nextCode;
     }
@@ -219,10 +243,8 @@ private:
     // Makes code the first of a chain of its own.
     void startChain(unsigned code)
     {
-        constexpr unsigned kFirstRoom = 2;
+        constexpr unsigned kFirstRoom = 4;
         Chains& chains = m_chains;
-        chains.chainOf[code] = static_cast<std::uint16_t>(code);
-        chains.position[code] = 1;
         chains.longest[code] = 1;
         chains.room[code] = kFirstRoom;
         chains.at[code] = static_cast<std::uint16_t>(m_top);
@@ -260,10 +282,12 @@ private:
     unsigned m_clearCode;
     unsigned m_firstCode;
     unsigned m_nextCode = 0;
-    unsigned m_current = 0;  // the code of the pixels since the last code written
-    unsigned m_last = 0;     // the last of those pixels
-    bool m_started = false;  // false until the first pixel
-    unsigned m_top = 0;      // the room in the chains' codes taken so far
+    unsigned m_current = 0;      // the code of the pixels since the last code written
+    unsigned m_last = 0;         // the last of those pixels
+    unsigned m_chain = 0;        // the chain of their string
+    std::size_t m_position = 0;  // and its place in the chain
+    bool m_started = false;      // false until the first pixel
+    unsigned m_top = 0;          // the room in the chains' codes taken so far
     CodePacker m_packer;
     std::uint16_t* m_next;
     Chains& m_chains;
