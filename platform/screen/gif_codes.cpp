@@ -252,7 +252,8 @@ private:
         m_top += kFirstRoom;
     }
 
-    void clear()
+    // Once in thousands of codes: kept out of the loops.
+    [[gnu::noinline, gnu::cold]] void clear()
     {
         m_packer.put(m_clearCode, m_nextCode);
         clearTables();
