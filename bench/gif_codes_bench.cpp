@@ -162,13 +162,22 @@ bool encodeByLibrary(const std::vector<Frame>& frames, std::vector<std::uint8_t>
 }
 
 // The writer against the file's codes and against giflib, alternately.
-void BM_Frames(benchmark::State& state, const Recording& (*recorded)())
+// The recording, or null once the benchmark is skipped for want of it.
+const Recording* recordingFor(benchmark::State& state, const Recording& (*recorded)())
 {
     const Recording& recording = recorded();
     if (!recording.error.empty()) {
         state.SkipWithError(recording.error.c_str());
-        return;
+        return nullptr;
     }
+    return &recording;
+}
+
+void BM_Frames(benchmark::State& state, const Recording& (*recorded)())
+{
+    const Recording* const usable = recordingFor(state, recorded);
+    if (usable == nullptr) return;
+    const Recording& recording = *usable;
     orvex::screen::GifCodeWriter writer;
     std::vector<std::uint8_t> codes;
     for (const Frame& frame : recording.frames) {
@@ -220,11 +229,9 @@ BENCHMARK_CAPTURE(BM_Frames, orvdemo, orvdemo)->Unit(benchmark::kMillisecond)->I
 // The writer alone, for profiles.
 void BM_WriterOnly(benchmark::State& state, const Recording& (*recorded)())
 {
-    const Recording& recording = recorded();
-    if (!recording.error.empty()) {
-        state.SkipWithError(recording.error.c_str());
-        return;
-    }
+    const Recording* const usable = recordingFor(state, recorded);
+    if (usable == nullptr) return;
+    const Recording& recording = *usable;
     orvex::screen::GifCodeWriter writer;
     std::vector<std::uint8_t> codes;
     for (auto _ : state) {
