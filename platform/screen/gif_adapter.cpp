@@ -110,31 +110,21 @@ struct BoxedPixels {
         if (wider == box) {
             return;
         }
-        const auto copy = [&](int left, int right, int y) {
-            if (right >= left) {
-                const std::size_t at = offsetOf(left, y);
-                std::memcpy(room + at, picture.data() + at, static_cast<std::size_t>(right - left + 1));
-            }
-        };
-        for (int y = wider.top; y <= wider.bottom; ++y) {
-            if (box.empty() || y < box.top || y > box.bottom) {
-                copy(wider.left, wider.right, y);
-            } else {
-                copy(wider.left, box.left - 1, y);
-                copy(box.right + 1, wider.right, y);
-            }
+        const std::span<std::uint8_t> whole{room, kPictureSize};
+        if (box.empty()) {
+            copyIn(whole, picture, wider);
+        } else {
+            // The strips around the box: above, below, left and right of it.
+            copyIn(whole, picture, {wider.left, wider.top, wider.right, box.top - 1});
+            copyIn(whole, picture, {wider.left, box.bottom + 1, wider.right, wider.bottom});
+            copyIn(whole, picture, {wider.left, box.top, box.left - 1, box.bottom});
+            copyIn(whole, picture, {box.right + 1, box.top, wider.right, box.bottom});
         }
         box = wider;
     }
 
     // True when the kept pixels are those of the picture.
-    bool sameAs(std::span<const std::uint8_t> picture) const
-    {
-        for (int y = box.top; !box.empty() && y <= box.bottom; ++y) {
-            if (std::memcmp(row(y), picture.data() + offsetOf(box.left, y), widthOf(box)) != 0) return false;
-        }
-        return true;
-    }
+    bool sameAs(std::span<const std::uint8_t> picture) const { return sameIn({room, kPictureSize}, picture, box); }
 };
 
 bool sameEight(const std::uint8_t* a, const std::uint8_t* b)
@@ -437,9 +427,7 @@ private:
                 return;
             }
         }
-        if (m_shownKnown) {
-            gatherHeld(changed);
-        }
+        gatherHeld(changed);
         const bool keyed = m_shownKnown && fillKeyed(changed);
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
@@ -474,28 +462,16 @@ private:
     }
 
     // Compresses the frame's pixels: the keyed form, or the held picture's
-    // rows as they are.
+    // pixels as they are.
     void encodePixels(bool keyed, const Rectangle& changed)
     {
         const ColorMapObject* palette = m_gif->Image.ColorMap != nullptr ? m_gif->Image.ColorMap : m_gif->SColorMap;
         m_codes.clear();
-        if (m_shownKnown) {
-            m_codeWriter.encode(framePixels(changed, keyed ? kKeyedRoom : kFrameRoom), palette->BitsPerPixel, m_codes);
-            return;
-        }
-        // The first frame, the whole screen, is taken from the rows where
-        // they lie rather than gathered into memory touched for it alone.
-        const auto width = static_cast<std::size_t>(changed.width);
-        m_codeWriter.begin(palette->BitsPerPixel, width * static_cast<std::size_t>(changed.height));
-        for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            m_codeWriter.add({heldRow(y, changed.left, width), width});
-        }
-        m_codeWriter.finish(m_codes);
+        m_codeWriter.encode(framePixels(changed, keyed ? kKeyedRoom : kFrameRoom), palette->BitsPerPixel, m_codes);
     }
 
     // Puts the held picture's pixels of the rectangle together once, for
-    // the count of its runs, its keyed form and its compression, when the
-    // frame may be keyed.
+    // the count of its runs, its keyed form and its compression.
     void gatherHeld(const Rectangle& changed)
     {
         const auto width = static_cast<std::size_t>(changed.width);
