@@ -149,35 +149,25 @@ void CompactEditControl::textReplaced(int firstLine, int oldLastLine, int newLas
 
 void CompactEditControl::insertText(const QString& text) { edit(m_anchor, m_caret, text, TextBuffer::EditKind::Other); }
 
+void CompactEditControl::undo() { takeStep(Step::Back); }
+
+void CompactEditControl::redo() { takeStep(Step::Again); }
+
 // Run short of memory, Undo and Redo leave the text and the records as they were.
-static std::optional<TextBuffer::Change> takeStep(TextBuffer& buffer, bool back)
+void CompactEditControl::takeStep(Step step)
 {
+    const int oldCount = lineCount();
+    const bool wasModified = isModified();
+    std::optional<TextBuffer::Change> change;
     try {
-        return back ? buffer.undo() : buffer.redo();
+        change = step == Step::Back ? m_buffer.undo() : m_buffer.redo();
     } catch (const std::bad_alloc&) {
         QApplication::beep();
-        return std::nullopt;
+        return;
     }
-}
-
-void CompactEditControl::undo()
-{
-    const int oldCount = lineCount();
-    const bool wasModified = isModified();
-    if (const auto change = takeStep(m_buffer, true)) {
-        m_caret = m_anchor = change->caret;
-        textReplaced(change->firstLine, change->removedLastLine, change->insertedLastLine, wasModified, oldCount);
-    }
-}
-
-void CompactEditControl::redo()
-{
-    const int oldCount = lineCount();
-    const bool wasModified = isModified();
-    if (const auto change = takeStep(m_buffer, false)) {
-        m_caret = m_anchor = change->caret;
-        textReplaced(change->firstLine, change->removedLastLine, change->insertedLastLine, wasModified, oldCount);
-    }
+    if (!change) return;
+    m_caret = m_anchor = change->caret;
+    textReplaced(change->firstLine, change->removedLastLine, change->insertedLastLine, wasModified, oldCount);
 }
 
 bool CompactEditControl::copySelection()
@@ -199,7 +189,7 @@ void CompactEditControl::copy()
 // What could not go to the clipboard stays in the text.
 void CompactEditControl::cut()
 {
-    if (hasSelection() && copySelection()) edit(m_anchor, m_caret, QString(), TextBuffer::EditKind::Other);
+    if (hasSelection() && copySelection()) deleteSelection();
 }
 
 void CompactEditControl::paste()
@@ -341,16 +331,11 @@ bool CompactEditControl::editByKey(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Backspace:
-        if (hasSelection())
-            edit(m_anchor, m_caret, QString(), TextBuffer::EditKind::Other);
-        else
-            deleteBesideCaret(-1);
-        return true;
     case Qt::Key_Delete:
         if (hasSelection())
-            edit(m_anchor, m_caret, QString(), TextBuffer::EditKind::Other);
+            deleteSelection();
         else
-            deleteBesideCaret(1);
+            deleteBesideCaret(event->key() == Qt::Key_Backspace ? -1 : 1);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -92,6 +92,8 @@ private:
     /// goes after it, and the mark and marks keep to their lines.
     void edit(TextPlace from, TextPlace to, const QString& text, TextBuffer::EditKind kind);
     void textReplaced(int firstLine, int oldLastLine, int newLastLine, bool wasModified, int oldLineCount);
+    enum class Step { Back, Again };
+    void takeStep(Step step);
     void placeCaret(TextPlace place, Selecting selecting);
     bool moveByKey(QKeyEvent* event);
     bool editByKey(QKeyEvent* event);

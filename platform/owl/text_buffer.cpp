@@ -147,8 +147,11 @@ QString TextBuffer::line(int n) const
 int TextBuffer::lineLength(int n) const
 {
     if (n < 0 || n >= lineCount()) return 0;
-    const std::size_t start = lineStart(n);
-    const std::size_t end = lineTextEnd(n);
+    return columnsBetween(lineStart(n), lineTextEnd(n));
+}
+
+int TextBuffer::columnsBetween(std::size_t start, std::size_t end) const
+{
     if (m_encoding == TextEncoding::Latin1) return int(end - start);
     int units = 0;
     for (std::size_t i = start; i < end; ++i) units += unitsOfUtf8Byte(static_cast<unsigned char>(byteAt(i)));
@@ -212,13 +215,8 @@ TextPlace TextBuffer::placeOf(std::size_t offset) const
 {
     const auto after = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
     const int n = int(after - m_lineStarts.begin()) - 1;
-    const std::size_t start = lineStart(n);
     // An offset inside a CR LF end stands at the end of the line's text.
-    const std::size_t end = std::min(offset, lineTextEnd(n));
-    if (m_encoding == TextEncoding::Latin1) return {n, int(end - start)};
-    int units = 0;
-    for (std::size_t i = start; i < end; ++i) units += unitsOfUtf8Byte(static_cast<unsigned char>(byteAt(i)));
-    return {n, units};
+    return {n, columnsBetween(lineStart(n), std::min(offset, lineTextEnd(n)))};
 }
 
 QString TextBuffer::text(TextPlace from, TextPlace to) const
@@ -354,25 +352,20 @@ TextBuffer::Change TextBuffer::replaceRecorded(std::size_t offset, const std::st
     return change;
 }
 
-std::optional<TextBuffer::Change> TextBuffer::undo()
-{
-    if (m_undo.empty()) return std::nullopt;
-    roomForOneMore(m_redo);
-    Edit& edit = m_undo.back();
-    const Change change = replaceRecorded(edit.offset, edit.inserted, edit.removed);
-    m_redo.push_back(std::move(edit));
-    m_undo.pop_back();
-    return change;
-}
+std::optional<TextBuffer::Change> TextBuffer::undo() { return takeStep(m_undo, m_redo, Step::Back); }
 
-std::optional<TextBuffer::Change> TextBuffer::redo()
+std::optional<TextBuffer::Change> TextBuffer::redo() { return takeStep(m_redo, m_undo, Step::Again); }
+
+// The last record of `from` is taken back or made again, and goes to `to`.
+std::optional<TextBuffer::Change> TextBuffer::takeStep(std::vector<Edit>& from, std::vector<Edit>& to, Step step)
 {
-    if (m_redo.empty()) return std::nullopt;
-    roomForOneMore(m_undo);
-    Edit& edit = m_redo.back();
-    const Change change = replaceRecorded(edit.offset, edit.removed, edit.inserted);
-    m_undo.push_back(std::move(edit));
-    m_redo.pop_back();
+    if (from.empty()) return std::nullopt;
+    roomForOneMore(to);
+    Edit& edit = from.back();
+    const Change change = step == Step::Back ? replaceRecorded(edit.offset, edit.inserted, edit.removed)
+                                             : replaceRecorded(edit.offset, edit.removed, edit.inserted);
+    to.push_back(std::move(edit));
+    from.pop_back();
     return change;
 }
 

@@ -130,12 +130,16 @@ private:
     /// The first byte of line n and the end of its text (before its end).
     std::size_t lineStart(int n) const { return m_lineStarts[std::size_t(n)]; }
     std::size_t lineTextEnd(int n) const;
+    /// The UTF-16 units the bytes [start, end) of one line are shown as.
+    int columnsBetween(std::size_t start, std::size_t end) const;
     std::size_t offsetOf(TextPlace place) const;
     TextPlace placeOf(std::size_t offset) const;
     std::string encode(const QString& text);
     void changeToUtf8();
     void findLineStarts();
     Change replaceRecorded(std::size_t offset, const std::string& old, const std::string& with);
+    enum class Step { Back, Again };
+    std::optional<Change> takeStep(std::vector<Edit>& from, std::vector<Edit>& to, Step step);
     /// The one change of the store: bytes [from, to) become `with`.
     void replaceBytes(std::size_t from, std::size_t to, const std::string& with);
 
