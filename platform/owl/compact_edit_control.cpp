@@ -2,6 +2,8 @@
 // clipboard and the marks of the compact edit control.
 #include "platform/owl/compact_edit_control.h"
 
+#include "platform/owl/line_margin.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -501,16 +503,9 @@ bool CompactEditControl::viewportEvent(QEvent* event)
 
 int CompactEditControl::lineHeight() const { return std::max(1, fontMetrics().height()); }
 
-int CompactEditControl::markSize() const { return qMax(6, fontMetrics().ascent() * 2 / 3); }
-
-// As in the editor of smaller files: the mark's column stays free when no
-// line is marked, so that the text does not move when a mark comes or goes.
 int CompactEditControl::marginWidth() const
 {
-    if (!m_lineNumbers) return 0;
-    int digits = 1;
-    for (int count = qMax(1, lineCount()); count >= 10; count /= 10) ++digits;
-    return 8 + markSize() + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(2, digits);
+    return m_lineNumbers ? line_margin::width(fontMetrics(), lineCount()) : 0;
 }
 
 int CompactEditControl::visibleLines() const { return std::max(1, (viewport()->height() - kPadding) / lineHeight()); }
@@ -760,21 +755,11 @@ void CompactEditControl::paintLine(QPainter& painter, int n, int top)
 void CompactEditControl::paintMargin(QPainter& painter, int first, int last)
 {
     const int width = marginWidth();
-    painter.fillRect(0, 0, width, viewport()->height(), QColor(236, 236, 236));
-    painter.setPen(QColor(128, 128, 128));
+    line_margin::paintBackground(painter, QRect(0, 0, width, viewport()->height()));
     const int height = lineHeight();
-    for (int n = first; n <= last; ++n) {
-        const int top = lineTop(n);
-        painter.drawText(0, top, width - 4, height, Qt::AlignRight, QString::number(n + 1));
-        if (n != m_markedLine) continue;
-        const int size = markSize();
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QColor(150, 0, 0));
-        painter.setBrush(QColor(220, 0, 0));
-        painter.drawEllipse(QRectF(3, top + (height - size) / 2.0, size, size));
-        painter.restore();
-    }
+    const QFontMetrics metrics = fontMetrics();
+    for (int n = first; n <= last; ++n)
+        line_margin::paintLine(painter, metrics, n, QRect(0, lineTop(n), width, height), n == m_markedLine);
 }
 
 }  // namespace orvex::owl

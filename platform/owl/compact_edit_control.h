@@ -103,7 +103,6 @@ private:
 
     int lineHeight() const;
     int marginWidth() const;
-    int markSize() const;
     int visibleLines() const;
     /// Where text starts in the viewport, the horizontal scrolling counted.
     int textLeft() const;

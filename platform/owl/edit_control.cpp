@@ -2,6 +2,8 @@
 // with its mark.
 #include "platform/owl/edit_control.h"
 
+#include "platform/owl/line_margin.h"
+
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -174,16 +176,7 @@ void EditControl::setLineNumbersShown(bool shown)
     m_margin->show();
 }
 
-// The mark's column stays free when no line is marked, so that the text
-// does not move when a mark comes or goes.
-int EditControl::marginWidth() const
-{
-    int digits = 1;
-    for (int count = qMax(1, lineCount()); count >= 10; count /= 10) ++digits;
-    return 8 + markSize() + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(2, digits);
-}
-
-int EditControl::markSize() const { return qMax(6, fontMetrics().ascent() * 2 / 3); }
+int EditControl::marginWidth() const { return line_margin::width(fontMetrics(), lineCount()); }
 
 void EditControl::setMarkedLine(int n, const QString& note)
 {
@@ -237,8 +230,7 @@ void EditControl::changeEvent(QEvent* event)
 void EditControl::paintMargin(QPaintEvent* event)
 {
     QPainter painter(m_margin);
-    painter.fillRect(event->rect(), QColor(236, 236, 236));
-    painter.setPen(QColor(128, 128, 128));
+    line_margin::paintBackground(painter, event->rect());
     painter.setFont(font());
     const int marked = markedLine();
     QTextBlock block = firstVisibleBlock();
@@ -246,17 +238,9 @@ void EditControl::paintMargin(QPaintEvent* event)
     while (block.isValid() && top <= event->rect().bottom()) {
         const int height = qRound(blockBoundingRect(block).height());
         if (block.isVisible() && top + height >= event->rect().top()) {
-            painter.drawText(0, top, m_margin->width() - 4, fontMetrics().height(), Qt::AlignRight,
-                             QString::number(block.blockNumber() + 1));
-            if (block.blockNumber() == marked) {
-                const int size = markSize();
-                painter.save();
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setPen(QColor(150, 0, 0));
-                painter.setBrush(QColor(220, 0, 0));
-                painter.drawEllipse(QRectF(3, top + (fontMetrics().height() - size) / 2.0, size, size));
-                painter.restore();
-            }
+            line_margin::paintLine(painter, fontMetrics(), block.blockNumber(),
+                                   QRect(0, top, m_margin->width(), fontMetrics().height()),
+                                   block.blockNumber() == marked);
         }
         block = block.next();
         top += height;

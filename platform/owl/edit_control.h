@@ -49,7 +49,6 @@ private:
     class LineNumberMargin;
     int positionOf(TextPlace place) const;
     int marginWidth() const;
-    int markSize() const;
     void placeMargin();
     void paintMargin(QPaintEvent* event);
     bool marginEvent(QEvent* event);
