@@ -10,7 +10,7 @@
 namespace orvex::owl {
 
 FileEditor::FileEditor(const QString& fileName, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), m_prompter(prompter), m_edit(new EditControl(this)), m_control(m_edit), m_fileName(fileName)
+    : QWidget(parent), m_prompter(prompter), m_edit(new EditControl(this)), m_fileName(fileName)
 {
     setFocusProxy(m_edit);
     connect(m_edit->document(), &QTextDocument::modificationChanged, this, &QWidget::setWindowModified);
@@ -62,7 +62,7 @@ void FileEditor::setUp()
                                    .arg(m_fileName, loaded.error));
         }
     }
-    m_control->setUnmodified();
+    textControl().setUnmodified();
 }
 
 void FileEditor::showFile(std::string bytes)
@@ -95,7 +95,6 @@ void FileEditor::useCompactControl()
     const bool hadFocus = m_edit->hasFocus();
     delete m_edit;
     m_edit = nullptr;
-    m_control = m_compact;
     m_compact->show();
     if (hadFocus) m_compact->setFocus();
 }
@@ -153,7 +152,7 @@ std::string FileEditor::textBytes() const
 
 QString FileEditor::caption() const { return m_fileName.isEmpty() ? QStringLiteral("(Untitled)") : m_fileName; }
 
-bool FileEditor::isChanged() const { return m_control->isModified(); }
+bool FileEditor::isChanged() const { return textControl().isModified(); }
 
 void FileEditor::setMarksUnsavedChanges(bool marks)
 {
@@ -219,7 +218,7 @@ bool FileEditor::write()
     // A Latin-1 file that had to become UTF-8 stays UTF-8, as it is on disk.
     m_format.encoding = m_compact ? m_compact->buffer().encoding() : encodingFor(text, m_format.encoding);
     m_unreadFile.clear();
-    m_control->setUnmodified();
+    textControl().setUnmodified();
     return true;
 }
 
@@ -251,7 +250,7 @@ void FileEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // One pixel beyond the client area on every side, so the control's border is not seen.
-    m_control->widget().setGeometry(-1, -1, width() + 2, height() + 2);
+    textControl().widget().setGeometry(-1, -1, width() + 2, height() + 2);
 }
 
 void FileEditor::find()
@@ -281,7 +280,7 @@ void FileEditor::findNext()
 
 bool FileEditor::findFromCaret()
 {
-    return m_control->findNext(m_search.findText, m_search.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    return textControl().findNext(m_search.findText, m_search.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
 void FileEditor::reportNotFound()
@@ -306,7 +305,7 @@ void FileEditor::runSearch(SearchStep step)
         if (answer == Answer::Cancel) return;
         // The caret goes on after the new text, so a replacement holding
         // the search text is not found again.
-        if (answer == Answer::Yes) m_control->insertText(m_search.replaceText);
+        if (answer == Answer::Yes) textControl().insertText(m_search.replaceText);
         if (!m_search.replaceAll) return;
     }
     if (!foundAny) reportNotFound();

@@ -32,8 +32,8 @@ public:
     virtual void setUp();
 
     /// The control that edits the text, whichever it is.
-    TextControl& textControl() { return *m_control; }
-    const TextControl& textControl() const { return *m_control; }
+    TextControl& textControl() { return m_compact ? static_cast<TextControl&>(*m_compact) : *m_edit; }
+    const TextControl& textControl() const { return m_compact ? static_cast<const TextControl&>(*m_compact) : *m_edit; }
     /// Qt's editor, for an editor of a file of usual size only (not
     /// isCompact()): its document, cursor and plain text.
     EditControl& editControl() { return *m_edit; }
@@ -99,11 +99,10 @@ private:
     void reportNotFound();
 
     Prompter& m_prompter;
-    // Qt's editor until a large file replaces it with the compact control;
-    // m_control is the one of the two that is there.
+    // Qt's editor until a large file replaces it with the compact control:
+    // one of the two is there, the other null.
     EditControl* m_edit;
     CompactEditControl* m_compact = nullptr;
-    TextControl* m_control;
     QString m_fileName;
     TextFormat m_format;
     // The file that existed but could not be read into this editor, if any.
