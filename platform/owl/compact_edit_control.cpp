@@ -711,7 +711,8 @@ void CompactEditControl::paintLine(QPainter& painter, int n, int top)
     const int height = lineHeight();
     const int width = viewport()->width();
     const int baseline = top + fontMetrics().ascent();
-    const QRect room(marginWidth(), top, width - marginWidth(), height);
+    const int margin = marginWidth();
+    const QRect room(margin, top, width - margin, height);
     painter.setClipRect(room);
     // The columns from..to of this line that a span of places covers, -1 when none.
     const auto columnsOf = [&](TextPlace start, TextPlace end) -> std::pair<int, int> {
@@ -729,7 +730,8 @@ void CompactEditControl::paintLine(QPainter& painter, int n, int top)
         if (from >= 0) {
             // A selected line end shows as the room of a blank.
             const int extra = n < end.line ? fontMetrics().horizontalAdvance(QLatin1Char(' ')) : 0;
-            selected = QRect(left + xOf(text, from), top, xOf(text, to) - xOf(text, from) + extra, height);
+            const int fromX = xOf(text, from);
+            selected = QRect(left + fromX, top, xOf(text, to) - fromX + extra, height);
             painter.fillRect(selected, palette().color(QPalette::Highlight));
         }
     }
