@@ -13,8 +13,6 @@
 #include <QFontInfo>
 #include <QMdiSubWindow>
 
-#include <algorithm>
-
 namespace orvex::ide {
 
 ScriptEditor::ScriptEditor(const QString& fileName, owl::Prompter& prompter) : owl::FileEditor(fileName, prompter)
@@ -108,8 +106,8 @@ void ScriptEditor::moveCaretTo(int line, int column)
 {
     owl::TextControl& edit = textControl();
     if (line <= 0 || line > edit.lineCount()) return;
-    const int n = line - 1;
-    edit.moveCaret({n, std::clamp(column - 1, 0, int(edit.line(n).size()))});
+    // The control clamps the column to the line.
+    edit.moveCaret({line - 1, column - 1});
 }
 
 bool ScriptEditor::isObjectSource() const { return objects::isObjectSourceName(fileName()); }
