@@ -112,13 +112,13 @@ private slots:
         QVERIFY(!checked(cmd::kHorizontalToolbar));
         QVERIFY(!checked(cmd::kRightVerticalToolbar));
         QCOMPARE(m_frame->enablingRule().editorCount(), 2);
-        QVERIFY(m_frame->action(cm::kFileSave)->isEnabled());
+        QVERIFY(enabled(cm::kFileSave));
 
         // The rule keeps counting from there: closing both greys again.
         QVERIFY(m_frame->closeChildren());
         settle();
         QCOMPARE(m_frame->enablingRule().editorCount(), 0);
-        QVERIFY(!m_frame->action(cm::kFileSave)->isEnabled());
+        QVERIFY(!enabled(cm::kFileSave));
     }
 
     // A vertical toolbar runs down to the bottom of the client area, and
@@ -211,7 +211,7 @@ private slots:
             QVERIFY2(m_frame->client().geometry() == client, c.name);
             QVERIFY2(checked(cmd::kRightVerticalToolbar), c.name);
             QVERIFY2(m_frame->enablingRule().editorCount() == 0, c.name);
-            QVERIFY2(!m_frame->action(cm::kFileSave)->isEnabled(), c.name);
+            QVERIFY2(!enabled(cm::kFileSave), c.name);
         }
         // The toolbar put back still answers the placements.
         m_frame->dispatchCommand(cmd::kHorizontalToolbar);

@@ -105,7 +105,7 @@ private slots:
         QPointer<objects::ObjectPreview> gone(preview);
         editor.approveClose();
         editor.subWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
         QVERIFY(gone.isNull());
     }
 
@@ -154,7 +154,7 @@ private slots:
         m_frame->dispatchCommand(cmd::kCompileObjects);
         editor->approveClose();
         editor->subWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
         QVERIFY(ended.wait(20000));
         // Either the check was stopped and nothing was written, or it had
         // ended and every file was written: never a part of them.
@@ -229,7 +229,7 @@ private slots:
         m_frame->openDocument(copySample("cube.3dd"));
         m_frame->dispatchCommand(cmd::kSaveDesktop);
         QVERIFY(m_frame->closeChildren());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
         QVERIFY(m_frame->editors().isEmpty());
 
         m_frame->dispatchCommand(cmd::kRestoreDesktop);

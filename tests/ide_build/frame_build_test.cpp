@@ -101,11 +101,11 @@ private slots:
     void theBuildsStandInTheGeneratePopupForScriptsOnly()
     {
         makeFrame();
-        for (int id : {cmd::kBuildRunDos, cmd::kBuildRunWindows}) QVERIFY(!m_frame->action(id)->isEnabled());
+        for (int id : {cmd::kBuildRunDos, cmd::kBuildRunWindows}) QVERIFY(!enabled(id));
         QVERIFY(openScript(QStringLiteral("E1 lcube\n")));
-        for (int id : {cmd::kBuildRunDos, cmd::kBuildRunWindows}) QVERIFY(m_frame->action(id)->isEnabled());
+        for (int id : {cmd::kBuildRunDos, cmd::kBuildRunWindows}) QVERIFY(enabled(id));
         m_frame->openEditor(path(QStringLiteral("cube.3dd")));
-        for (int id : {cmd::kBuildRunDos, cmd::kBuildRunWindows}) QVERIFY(!m_frame->action(id)->isEnabled());
+        for (int id : {cmd::kBuildRunDos, cmd::kBuildRunWindows}) QVERIFY(!enabled(id));
         QVERIFY(!builds().pane());  // no pane before the first build
     }
 
